@@ -1,0 +1,70 @@
+#include "app/LauncherApp.h"
+
+#include "app/DesktopShortcut.h"
+#include "platform/Platform.h"
+#include "res/Texts.h"
+#include "skin/ConfigReader.h"
+#include "skin/ConfigSchema.h"
+#include "skin/SkinImages.h"
+#include "skin/SkinPackage.h"
+
+namespace mc {
+
+std::string UpdateBackupName() { return "Launcher_back_up" + std::string(Platform::kExecutableSuffix); }
+std::string UpdateScriptName() { return "Launcher_update" + std::string(Platform::kScriptSuffix); }
+
+LauncherApp::LauncherApp(Platform& platform) : platform_(platform) {}
+
+LauncherApp::~LauncherApp() = default;
+
+std::string LauncherApp::DisplayName() const {
+  std::string name = platform_.ExecutablePath();
+  if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  return name;
+}
+
+void LauncherApp::DeleteUpdateLeftovers() {
+  const std::string dir = platform_.CurrentDirectory();
+  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
+    const std::string path = dir + "/" + name;
+    if (platform_.FileHasAttributes(path)) platform_.DeleteFile(path);
+  }
+}
+
+StartDecision LauncherApp::RunStartRoutine() {
+  if (!platform_.StartNetwork()) {
+    platform_.MessageBox(nullptr, text::Gbk(text::kNetworkStartFailed), DisplayName(), kMbOk | kMbIconError);
+    return {};
+  }
+  DeleteUpdateLeftovers();
+
+  if (!OpenSkinPackage(config, platform_)) return {};
+  if (!ReadConfiguration(config, platform_)) return {};
+  if (!ParseConfiguration(config)) return {};
+  launcherBackground = LoadLauncherBackground(config, platform_);
+  if (!launcherBackground) return {};
+
+  const std::string desktop = platform_.DesktopDirectory();
+  if (desktop != platform_.CurrentDirectory()) {
+    if (EnsureDesktopShortcut(platform_, desktop, config.shortcutName) == ShortcutResult::kStop) return {};
+  }
+
+  if (config.firstUrl.size() > 2) return {FirstWindow::kGame, CutToField(config.firstUrl, kGameUrlField)};
+  return {FirstWindow::kLauncher, {}};
+}
+
+int LauncherApp::InitInstance() {
+  const StartDecision decision = RunStartRoutine();
+  // The launcher and game windows take over from here once they exist; until then the
+  // program ends where it would open the first of them.
+  (void)decision;
+  return ExitInstance();
+}
+
+int LauncherApp::ExitInstance() {
+  gameWindow = nullptr;
+  return 0;
+}
+
+}  // namespace mc

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace mc {
+
+// A whole file mapped read-only. The view stays valid as long as the object lives.
+class MappedFile {
+ public:
+  enum class Error { kNone, kCannotOpen, kCannotMap };
+
+  virtual ~MappedFile() = default;
+  virtual const uint8_t* Data() const = 0;
+  virtual size_t Size() const = 0;
+
+  // Maps the file at `path`. On failure returns null and says which step failed.
+  static std::unique_ptr<MappedFile> Open(const std::string& path, Error* error);
+};
+
+}  // namespace mc

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace mc {
+
+// Buttons and icon of a message box; values combine as the window system's flags do.
+enum MessageBoxFlags : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbYesNo = 0x4,
+  kMbIconError = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconWarning = 0x30,
+  kMbIconInformation = 0x40,
+  kMbButtonMask = 0xF,
+  kMbIconMask = 0xF0,
+};
+
+// The button the user chose.
+enum MessageBoxAnswer : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+}  // namespace mc

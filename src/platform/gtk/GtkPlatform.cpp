@@ -1,0 +1,122 @@
+// GTK backend: message boxes (GtkMessageDialog), paths, network start-up, top-level and child
+// window peers (GtkWindow), modal loops (nested main loops) and process exit.
+#include "platform/gtk/GtkPlatform.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <map>
+
+#include "platform/Codepage.h"
+#include "platform/Dialog.h"
+#include "platform/host/Network.h"
+#include "platform/gtk/GtkWindowPeer.h"
+
+namespace mc {
+namespace {
+
+// The nested loop of each running modal dialog.
+std::map<Dialog*, GMainLoop*>& ModalLoops() {
+  static std::map<Dialog*, GMainLoop*> loops;
+  return loops;
+}
+
+GtkWindow* NativeToplevel(Window* window) {
+  return window != nullptr ? GtkWindowPeer::ToplevelOf(*window) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  return std::unique_ptr<GtkPlatform>(new GtkPlatform());
+}
+
+GtkPlatform::~GtkPlatform() = default;
+
+int GtkPlatform::MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
+                                unsigned flags) {
+  GtkMessageType type = GTK_MESSAGE_OTHER;
+  switch (flags & kMbIconMask) {
+    case kMbIconError: type = GTK_MESSAGE_ERROR; break;
+    case kMbIconQuestion: type = GTK_MESSAGE_QUESTION; break;
+    case kMbIconWarning: type = GTK_MESSAGE_WARNING; break;
+    case kMbIconInformation: type = GTK_MESSAGE_INFO; break;
+    default: break;
+  }
+  const std::string text = GbkToUtf8(textGbk);
+  GtkWidget* dialog = gtk_message_dialog_new(NativeToplevel(owner), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
+                                             "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), GbkToUtf8(captionGbk).c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  int cancelAnswer = kIdOk;
+  switch (flags & kMbButtonMask) {
+    case kMbOkCancel:
+      gtk_dialog_add_buttons(GTK_DIALOG(dialog), "取消", kIdCancel, "确定", kIdOk, nullptr);
+      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdOk);
+      cancelAnswer = kIdCancel;
+      break;
+    case kMbYesNo:
+      gtk_dialog_add_buttons(GTK_DIALOG(dialog), "否", kIdNo, "是", kIdYes, nullptr);
+      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdYes);
+      cancelAnswer = kIdNo;
+      break;
+    default:
+      gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", kIdOk);
+      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdOk);
+      break;
+  }
+  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  // Let the window system take the box away before the caller goes on.
+  while (gtk_events_pending()) gtk_main_iteration();
+  // Closing the box from its title bar or with Escape counts as its cancel button.
+  return response > 0 ? response : cancelAnswer;
+}
+
+std::string GtkPlatform::ExecutablePathImpl() const {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string GtkPlatform::CurrentDirectoryImpl() const {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return buffer;
+}
+
+std::string GtkPlatform::DesktopDirectoryImpl() const {
+  const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+  return dir != nullptr ? dir : std::string();
+}
+
+bool GtkPlatform::StartNetworkImpl() { return StartNetworkStack(); }
+
+std::unique_ptr<WindowPeer> GtkPlatform::CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) {
+  return GtkWindowPeer::Make(window, spec, parent);
+}
+
+void GtkPlatform::RunModalLoopImpl(Dialog& dialog) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  ModalLoops()[&dialog] = loop;
+  g_main_loop_run(loop);
+  ModalLoops().erase(&dialog);
+  g_main_loop_unref(loop);
+}
+
+void GtkPlatform::EndModalLoopImpl(Dialog& dialog) {
+  const auto it = ModalLoops().find(&dialog);
+  if (it != ModalLoops().end()) g_main_loop_quit(it->second);
+}
+
+void GtkPlatform::ExitProcessImpl(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+}  // namespace mc

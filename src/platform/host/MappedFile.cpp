@@ -1,0 +1,59 @@
+// Read-only mapping of a whole file with mmap; shared by every backend.
+#include "platform/MappedFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mc {
+namespace {
+
+class PosixMappedFile final : public MappedFile {
+ public:
+  PosixMappedFile(void* view, size_t size) : view_(view), size_(size) {}
+  ~PosixMappedFile() override {
+    if (view_ != nullptr) munmap(view_, size_);
+  }
+  const uint8_t* Data() const override { return static_cast<const uint8_t*>(view_); }
+  size_t Size() const override { return size_; }
+
+ private:
+  void* view_;
+  size_t size_;
+};
+
+// An empty file has no view; it still maps, as zero bytes.
+class EmptyMappedFile final : public MappedFile {
+ public:
+  const uint8_t* Data() const override { return nullptr; }
+  size_t Size() const override { return 0; }
+};
+
+}  // namespace
+
+std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, Error* error) {
+  auto fail = [error](Error e) -> std::unique_ptr<MappedFile> {
+    if (error != nullptr) *error = e;
+    return nullptr;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(Error::kCannotOpen);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(Error::kCannotMap);
+  }
+  if (error != nullptr) *error = Error::kNone;
+  if (st.st_size == 0) {
+    ::close(fd);
+    return std::make_unique<EmptyMappedFile>();
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);  // the mapping keeps the file open
+  if (view == MAP_FAILED) return fail(Error::kCannotMap);
+  return std::make_unique<PosixMappedFile>(view, size);
+}
+
+}  // namespace mc

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace mc {
+
+class SimWindowPeer;
+
+// A headless, deterministic platform for tests. Files, mapping and code pages are real (tests
+// use temporary folders); everything the desktop would do is recorded so that a test can
+// inspect it, and every answer a user would give comes from the test.
+class SimPlatform : public Platform {
+ public:
+  struct ShownMessageBox {
+    Window* owner = nullptr;
+    std::string text;     // GBK, as the program passed it
+    std::string caption;  // GBK
+    unsigned flags = 0;
+    int answer = 0;
+  };
+
+  SimPlatform();
+  ~SimPlatform() override;
+
+  // Paths the program will see.
+  void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
+  void SetCurrentDirectory(std::string path) { currentDirectory_ = std::move(path); }
+  void SetDesktopDirectory(std::string path) { desktopDirectory_ = std::move(path); }
+
+  // Message boxes shown so far, and answers for boxes still to come. A box with only an OK
+  // button is answered OK when no answer is queued; any other box needs a queued answer.
+  const std::vector<ShownMessageBox>& MessageBoxes() const { return messageBoxes_; }
+  void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+
+  // Actions run one by one while a modal loop waits for the user, as the user's input.
+  void Script(std::function<void()> action) { script_.push_back(std::move(action)); }
+
+  // Things a real desktop would have waited for forever: a modal loop with nothing left to
+  // do, a question box with no answer. Each is recorded here and the wait is ended.
+  const std::vector<std::string>& Failures() const { return failures_; }
+
+  void SetNetworkFails(bool fails) { networkFails_ = fails; }
+  const std::vector<int>& ExitCalls() const { return exitCalls_; }
+
+  // Windows that exist now, in creation order.
+  std::vector<Window*> LiveWindows() const;
+  void ForgetPeer(SimWindowPeer* peer);
+
+ protected:
+  int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
+                     unsigned flags) override;
+  std::string ExecutablePathImpl() const override { return executablePath_; }
+  std::string CurrentDirectoryImpl() const override { return currentDirectory_; }
+  std::string DesktopDirectoryImpl() const override { return desktopDirectory_; }
+  bool StartNetworkImpl() override;
+  std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) override;
+  void RunModalLoopImpl(Dialog& dialog) override;
+  void EndModalLoopImpl(Dialog& dialog) override;
+  void ExitProcessImpl(int code) override { exitCalls_.push_back(code); }
+
+ private:
+  std::string executablePath_;
+  std::string currentDirectory_;
+  std::string desktopDirectory_;
+  std::vector<ShownMessageBox> messageBoxes_;
+  std::deque<int> answers_;
+  std::deque<std::function<void()>> script_;
+  std::vector<std::string> failures_;
+  std::vector<int> exitCalls_;
+  std::vector<SimWindowPeer*> peers_;
+  bool networkFails_ = false;
+};
+
+}  // namespace mc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mc::text {
+
+// The program's own message texts and captions, in UTF-8 here; Gbk() gives the bytes the
+// program shows, since every 8-bit text inside the program is GBK.
+inline constexpr std::string_view kCaptionStartFailed = "启动失败";
+inline constexpr std::string_view kCaptionStartWarning = "启动警告";
+inline constexpr std::string_view kCreateMapFileFailed = "CreateMapFile fail";
+inline constexpr std::string_view kNoAppendedPackage =
+    "没有附加配置文件,调试模式下使用本地读取,要关闭本地调式模式，请关闭宏 USE_LOCAL_FILE";
+inline constexpr std::string_view kNoConfigZip = "未找到config.zip文件";
+inline constexpr std::string_view kNowUsing = "当前使用：%s";
+inline constexpr std::string_view kOpenZipFailed = "OpenZip失败";
+inline constexpr std::string_view kReadIniFailed = "读取ini文件失败";
+inline constexpr std::string_view kLoadIniFailed = "装载ini文件失败";
+inline constexpr std::string_view kReadImageFailed = "读取图片失败";
+// Shown when the network stack cannot be started; the caption is the program's display name.
+inline constexpr std::string_view kNetworkStartFailed = "网络组件初始化失败，程序无法启动。";
+
+std::string Gbk(std::string_view utf8);
+
+}  // namespace mc::text

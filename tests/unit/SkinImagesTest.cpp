@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "platform/Codepage.h"
+#include "platform/Png.h"
+#include "platform/sim/SimPlatform.h"
+#include "skin/Configuration.h"
+#include "skin/SkinImages.h"
+#include "unit/support/PngWriter.h"
+#include "unit/support/ZipBuilder.h"
+
+namespace mc {
+namespace {
+
+const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+TEST(SkinImages, DecodesPngWithAlphaPremultiplied) {
+  Bitmap source(2, 1);
+  source.SetPixel(0, 0, 0xff102030u);
+  source.SetPixel(1, 0, 0x80402010u);  // half transparent, premultiplied
+  const std::string png = test::EncodePng(source);
+  const auto decoded = DecodePng(Bytes(png), png.size());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->Width(), 2);
+  EXPECT_EQ(decoded->Pixel(0, 0), 0xff102030u);
+  EXPECT_EQ(decoded->Pixel(1, 0) >> 24, 0x80u);
+  EXPECT_NEAR(static_cast<int>((decoded->Pixel(1, 0) >> 16) & 0xff), 0x40, 1);
+  EXPECT_FALSE(DecodePng(Bytes(std::string("not a png")), 9));
+  EXPECT_FALSE(DecodePng(Bytes(png), png.size() / 2)) << "truncated";
+}
+
+TEST(SkinImages, CutOutCopiesTheRectangleExactly) {
+  const Bitmap sheet = test::PatternBitmap(300, 100);
+  const Bitmap cut = CutOut(sheet, 28, 35, 28, 26);
+  ASSERT_EQ(cut.Width(), 28);
+  ASSERT_EQ(cut.Height(), 26);
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 28; ++x) ASSERT_EQ(cut.Pixel(x, y), sheet.Pixel(28 + x, 35 + y)) << x << "," << y;
+  const Bitmap edge = CutOut(sheet, 290, 95, 20, 10);  // partly outside: transparent there
+  EXPECT_EQ(edge.Pixel(0, 0), sheet.Pixel(290, 95));
+  EXPECT_EQ(edge.Pixel(15, 8), 0u);
+  EXPECT_TRUE(CutOut(sheet, 0, 0, 0, 5).Empty());
+  EXPECT_TRUE(CutOut(sheet, 0, 0, 1 << 20, 1 << 20).Empty());
+}
+
+TEST(SkinImages, LoadFailuresAndTheirMessages) {
+  const std::string png = test::EncodePng(test::PatternBitmap(4, 3));
+  const std::string zip = test::MakeZip({{"config/main1.png", "garbage"}, {"config/logo.png", png},
+                                         {"config/bad.png", "garbage"}});
+  SimPlatform platform;
+  Configuration config;
+  config.package = ZipArchive::OpenMemory(Bytes(zip), zip.size());
+
+  const auto background = LoadLauncherBackground(config, platform);
+  ASSERT_TRUE(background) << "undecodable background still loads";
+  EXPECT_TRUE(background->Empty());
+  EXPECT_EQ(LoadSkinImage(config, platform, "config/logo.png")->Width(), 4);
+  EXPECT_FALSE(LoadSkinImage(config, platform, "config/bad.png"));
+  EXPECT_TRUE(platform.MessageBoxes().empty()) << "decode failures are silent";
+
+  EXPECT_FALSE(LoadSkinImage(config, platform, "config/Logo.png"));
+  ASSERT_EQ(platform.MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes()[0].text, Utf8ToGbk("读取图片失败"));
+  EXPECT_EQ(platform.MessageBoxes()[0].caption, Utf8ToGbk("启动失败"));
+}
+
+}  // namespace
+}  // namespace mc

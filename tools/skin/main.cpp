@@ -1,0 +1,53 @@
+// microclient-skin: the operator's tool to build, brand and inspect skin packages.
+#include <cstring>
+#include <iostream>
+
+#include "tools/skin/SkinTool.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: microclient-skin pack DIR OUT.zip\n"
+               "       microclient-skin attach CLIENT SKIN.zip OUT\n"
+               "       microclient-skin list FILE\n"
+               "       microclient-skin dump FILE\n"
+               "       microclient-skin check FILE\n"
+               "FILE is a branded client, a bare skin package or a config.zip.\n";
+  return 2;
+}
+
+int Fail(const std::string& error) {
+  std::cerr << "microclient-skin: " << error << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mc::tool;
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  std::string error;
+  if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], &error) ? 0 : Fail(error);
+  if (command == "attach" && argc == 5) return Attach(argv[2], argv[3], argv[4], &error) ? 0 : Fail(error);
+  if ((command == "list" || command == "dump" || command == "check") && argc == 3) {
+    const auto skin = OpenAnySkin(argv[2], &error);
+    if (!skin) return Fail(error);
+    if (command == "list") {
+      List(*skin, std::cout);
+      return 0;
+    }
+    if (command == "dump") {
+      mc::Configuration config;
+      bool parsed = false;
+      if (!LoadConfig(*skin, config, &parsed, &error)) return Fail(error);
+      Dump(config, std::cout);
+      return 0;
+    }
+    const int problems = Check(*skin, std::cout);
+    if (problems == 0) std::cout << "ok: " << argv[2] << '\n';
+    else std::cout << problems << " problem(s) in " << argv[2] << '\n';
+    return problems == 0 ? 0 : 1;
+  }
+  return Usage();
+}
