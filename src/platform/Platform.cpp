@@ -23,7 +23,7 @@ bool Platform::DeleteFile(const std::string& path) const {
 }
 
 std::unique_ptr<MappedFile> Platform::MapExecutable(MappedFile::Error* error) const {
-  return MappedFile::Open(ExecutablePath(), error);
+  return MappedFile::Open(ResolvePath(ExecutablePath()), error);
 }
 
 }  // namespace mc

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/Dialog.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace mc {
+namespace {
+
+class CountingDialog : public Dialog {
+ public:
+  explicit CountingDialog(Platform& platform) : Dialog(platform, WindowSpec{WindowKind::kTopLevel, "t", {0, 0, 200, 100}}) {}
+  int inits = 0;
+  int oks = 0;
+  int cancels = 0;
+
+ protected:
+  bool OnInitDialog() override {
+    ++inits;
+    return Dialog::OnInitDialog();
+  }
+  void OnOK() override {
+    ++oks;
+    Dialog::OnOK();
+  }
+  void OnCancel() override {
+    ++cancels;
+    Dialog::OnCancel();
+  }
+};
+
+TEST(SimDialog, ModalRunEndsWithTheResultAndDestroysTheWindow) {
+  SimPlatform platform;
+  CountingDialog dialog(platform);
+  platform.Script([&] {
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_EQ(platform.LiveWindows().size(), 1u);
+    dialog.EndDialog(42);
+  });
+  EXPECT_EQ(dialog.DoModal(), 42);
+  EXPECT_EQ(dialog.inits, 1);
+  EXPECT_FALSE(dialog.IsCreated());
+  EXPECT_TRUE(platform.LiveWindows().empty());
+  EXPECT_TRUE(platform.Failures().empty());
+}
+
+TEST(SimDialog, EnterAndEscapeAreOkAndCancelAndClosingIsCancel) {
+  const std::vector<std::tuple<const char*, Message, int>> cases = {
+      {"enter", Message{MessageKind::kKeyDown, kVkReturn}, kIdOk},
+      {"escape", Message{MessageKind::kKeyDown, kVkEscape}, kIdCancel},
+  };
+  for (const auto& [what, msg, expected] : cases) {
+    SimPlatform platform;
+    CountingDialog dialog(platform);
+    platform.Script([&, m = msg] { EXPECT_TRUE(dialog.DispatchPreTranslate(m)); });
+    EXPECT_EQ(dialog.DoModal(), expected) << what;
+  }
+  SimPlatform platform;
+  CountingDialog dialog(platform);
+  platform.Script([&] { EXPECT_FALSE(dialog.DispatchPreTranslate(Message{MessageKind::kKeyDown, 'A'})); });
+  platform.Script([&] { dialog.DispatchClose(); });
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_EQ(dialog.cancels, 1);
+}
+
+TEST(SimDialog, AnIdleModalLoopIsAFailureNotAHang) {
+  SimPlatform platform;
+  CountingDialog dialog(platform);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  ASSERT_EQ(platform.Failures().size(), 1u);
+  EXPECT_EQ(platform.Failures()[0], "modal loop idle with nothing scripted");
+}
+
+TEST(SimMessageBox, AnswersComeFromTheTestAndUnansweredQuestionsAreFailures) {
+  SimPlatform platform;
+  platform.QueueMessageBoxAnswer(kIdCancel);
+  EXPECT_EQ(platform.MessageBox(nullptr, "q", "c", kMbOkCancel), kIdCancel);
+  EXPECT_EQ(platform.MessageBox(nullptr, "note", "c", kMbOk), kIdOk);
+  EXPECT_TRUE(platform.Failures().empty());
+  EXPECT_EQ(platform.MessageBox(nullptr, "q2", "c", kMbOkCancel), kIdCancel);
+  EXPECT_EQ(platform.Failures().size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes().size(), 3u);
+}
+
+}  // namespace
+}  // namespace mc

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "app/LauncherApp.h"
+#include "platform/Codepage.h"
+#include "platform/Files.h"
+#include "platform/ShellLink.h"
+#include "platform/sim/SimPlatform.h"
+#include "unit/support/SkinFixture.h"
+#include "unit/support/TempDir.h"
+#include "unit/support/ZipBuilder.h"
+
+namespace mc {
+namespace {
+
+using Box = std::pair<std::string, std::string>;  // text, caption in UTF-8
+
+const Box kNoAppended{"没有附加配置文件,调试模式下使用本地读取,要关闭本地调式模式，请关闭宏 USE_LOCAL_FILE", "启动警告"};
+const Box kNoConfigZip{"未找到config.zip文件", "启动警告"};
+const Box kOpenZipFailed{"OpenZip失败", "启动失败"};
+Box NowUsing(const std::string& name) { return {"当前使用：" + name, "启动警告"}; }
+
+// A machine for one start: a program folder, a current directory and a desktop folder.
+class StartRoutine : public ::testing::Test {
+ protected:
+  StartRoutine() {
+    platform.SetCurrentDirectory(dir.Path() + "/run/bin");
+    platform.SetDesktopDirectory(dir.Path() + "/desktop");
+    dir.Write("run/bin/.keep", "");
+    dir.Write("desktop/.keep", "");
+  }
+
+  // The client with `package` appended (none when empty) and `trailing` bytes after it.
+  void InstallClient(const std::string& package, size_t trailing = 0, const std::string& path = "app/game") {
+    platform.SetExecutablePath(dir.Write(path, test::MakePeImage() + package + std::string(trailing, '\x33')));
+  }
+
+  static std::string Cg(const std::string& extra = "") {
+    return Utf8ToGbk("[global]\nlinkCount=7\nshortcutName=传奇\n" + extra + "[link5]\ntype=4\n");
+  }
+
+  StartDecision Start() {
+    app = std::make_unique<LauncherApp>(platform);
+    return app->RunStartRoutine();
+  }
+
+  std::vector<Box> Boxes() const {
+    std::vector<Box> boxes;
+    for (const auto& box : platform.MessageBoxes()) boxes.emplace_back(GbkToUtf8(box.text), GbkToUtf8(box.caption));
+    return boxes;
+  }
+
+  test::TempDir dir;
+  SimPlatform platform;
+  std::unique_ptr<LauncherApp> app;
+};
+
+TEST_F(StartRoutine, AppendedPackageWithTrailingBytesOpensTheLauncher) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())), 9017);
+  const StartDecision decision = Start();
+  EXPECT_EQ(decision.window, FirstWindow::kLauncher);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(app->launcherBackground->Width(), 40);
+  EXPECT_EQ(app->config.links.size(), 7u);
+  EXPECT_TRUE(platform.Failures().empty());
+}
+
+TEST_F(StartRoutine, FirstUrlLongerThanTwoBytesOpensTheGameAtOnce) {
+  const std::vector<std::pair<std::string, FirstWindow>> cases = {
+      {"", FirstWindow::kLauncher}, {"ab", FirstWindow::kLauncher}, {"abc", FirstWindow::kGame},
+      {"http://127.0.0.1/game", FirstWindow::kGame}};
+  for (const auto& [url, expected] : cases) {
+    InstallClient(test::MakeZip(test::SkinEntries(Cg("firstUrl=" + url + "\n"))));
+    const StartDecision decision = Start();
+    EXPECT_EQ(decision.window, expected) << url;
+    EXPECT_EQ(decision.gameUrl, expected == FirstWindow::kGame ? url : "") << url;
+  }
+}
+
+TEST_F(StartRoutine, FallbackPackagesAreTriedInOrder) {
+  const std::string zip = test::MakeZip(test::SkinEntries(Cg()));
+  struct Case {
+    std::vector<std::string> present;  // relative to the current directory
+    std::string chosen;
+  };
+  const std::vector<Case> cases = {
+      {{"config.zip", "../config.zip", "../Debug/config.zip"}, "config.zip"},
+      {{"../config.zip", "../Debug/config.zip"}, "../config.zip"},
+      {{"../Debug/config.zip"}, "../Debug/config.zip"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir machine;
+    SimPlatform sim;
+    sim.SetCurrentDirectory(machine.Path() + "/run/bin");
+    sim.SetDesktopDirectory(machine.Path() + "/run/bin");
+    sim.SetExecutablePath(machine.Write("app/game", test::MakePeImage()));
+    for (const auto& name : c.present) machine.Write("run/bin/" + name, zip);
+    LauncherApp local(sim);
+    EXPECT_EQ(local.RunStartRoutine().window, FirstWindow::kLauncher) << c.chosen;
+    ASSERT_EQ(sim.MessageBoxes().size(), 2u) << c.chosen;
+    EXPECT_EQ(GbkToUtf8(sim.MessageBoxes()[0].text), kNoAppended.first);
+    EXPECT_EQ(GbkToUtf8(sim.MessageBoxes()[1].text), NowUsing(c.chosen).first);
+    EXPECT_EQ(sim.MessageBoxes()[1].owner, nullptr);
+    EXPECT_EQ(sim.MessageBoxes()[1].flags, unsigned{kMbOk});
+  }
+}
+
+// Each row: what is wrong, the boxes shown in order, and nothing opened.
+TEST_F(StartRoutine, EveryStartFailureShowsItsMessagesAndEnds) {
+  InstallClient("");
+  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{kNoAppended, kNoConfigZip, NowUsing(""), kOpenZipFailed}));
+
+  struct Row {
+    const char* what;
+    test::Entries entries;
+    std::vector<Box> boxes;
+  };
+  const std::vector<Row> rows = {
+      {"no cg.txt", test::Without(test::SkinEntries(Cg()), "config/cg.txt"), {{"读取ini文件失败", "启动失败"}}},
+      {"linkCount 0", test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=0\n")), {}},
+      {"no linkCount", test::SkinEntries(Utf8ToGbk("[global]\ntitle=x\n")), {}},
+      {"no main1.png", test::Without(test::SkinEntries(Cg()), "config/main1.png"), {{"读取图片失败", "启动失败"}}},
+  };
+  for (const auto& row : rows) {
+    SimPlatform sim;
+    sim.SetCurrentDirectory(dir.Path() + "/run/bin");
+    sim.SetDesktopDirectory(dir.Path() + "/run/bin");
+    sim.SetExecutablePath(dir.Write("app/game", test::MakePeImage() + test::MakeZip(row.entries)));
+    LauncherApp local(sim);
+    EXPECT_EQ(local.RunStartRoutine().window, FirstWindow::kNone) << row.what;
+    std::vector<Box> boxes;
+    for (const auto& box : sim.MessageBoxes()) boxes.emplace_back(GbkToUtf8(box.text), GbkToUtf8(box.caption));
+    EXPECT_EQ(boxes, row.boxes) << row.what;
+  }
+}
+
+TEST_F(StartRoutine, ExecutableThatCannotBeOpenedEndsSilently) {
+  platform.SetExecutablePath(dir / "app/missing");
+  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(StartRoutine, NetworkThatCannotStartShowsABoxCaptionedWithTheProgramName) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "app/Game.Client.exe");
+  platform.SetNetworkFails(true);
+  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].second, "Game.Client");
+}
+
+TEST_F(StartRoutine, UpdateLeftoversInTheCurrentDirectoryAreDeleted) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())));
+  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
+    dir.Write("run/bin/" + name, "old");
+    dir.Write("app/" + name, "beside the program");
+  }
+  // Deleted before the package is opened: even a start that fails there cleans up.
+  platform.SetExecutablePath(dir / "app/missing");
+  Start();
+  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
+    EXPECT_FALSE(PathHasAttributes(dir / ("run/bin/" + name))) << name;
+    EXPECT_TRUE(PathHasAttributes(dir / ("app/" + name))) << name;
+  }
+  EXPECT_EQ(UpdateBackupName(), "Launcher_back_up");
+  EXPECT_EQ(UpdateScriptName(), "Launcher_update.sh");
+}
+
+TEST_F(StartRoutine, DesktopShortcutIsWrittenUnlessOneAlreadyStartsTheProgram) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "app/传奇");
+  const std::string exe = dir / "app/传奇";
+  const std::string link = dir / "desktop/传奇.desktop";
+
+  Start();
+  EXPECT_EQ(ReadLinkTarget(link), exe);
+
+  // A link of any name whose target is exactly the expected program: nothing is written.
+  RemoveFile(link);
+  WriteLink(dir / "desktop/other.desktop", exe, "x");
+  Start();
+  EXPECT_FALSE(PathHasAttributes(link));
+
+  // A target differing only in letter case does not count.
+  WriteLink(dir / "desktop/other.desktop", dir / "App/传奇", "x");
+  Start();
+  EXPECT_EQ(ReadLinkTarget(link), exe);
+}
+
+TEST_F(StartRoutine, ProgramNotNamedAfterTheShortcutRewritesItEveryStart) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "app/client");
+  const std::string link = dir / "desktop/传奇.desktop";
+  Start();
+  EXPECT_EQ(ReadLinkTarget(link), dir / "app/client");
+  WriteWholeFile(link, "[Desktop Entry]\nType=Application\nExec=/stale\n");
+  Start();
+  EXPECT_EQ(ReadLinkTarget(link), dir / "app/client") << "no link ever matches folder/传奇, so it is written again";
+}
+
+TEST_F(StartRoutine, DesktopAsCurrentDirectoryNeitherLooksForNorWritesAShortcut) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())));
+  platform.SetDesktopDirectory(platform.CurrentDirectory());
+  Start();
+  EXPECT_TRUE(ListFiles(platform.CurrentDirectory(), ".desktop").empty());
+}
+
+TEST_F(StartRoutine, ExecutablePathWithoutSeparatorEndsBeforeAnyWindow) {
+  dir.Write("run/bin/game", test::MakePeImage() + test::MakeZip(test::SkinEntries(Cg())));
+  platform.SetExecutablePath("game");
+  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(ListFiles(dir / "desktop", ".desktop").empty());
+}
+
+}  // namespace
+}  // namespace mc
