@@ -1,0 +1,91 @@
+"""A private X display for end-to-end tests: Xvfb, window lookup, keys, screenshots."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Desktop:
+    def __init__(self, width=1280, height=800):
+        self.size = (width, height)
+        self.xvfb = None
+        self.display = None
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as r:
+            number = r.readline().strip()
+        if not number:
+            self.xvfb.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        return self
+
+    def __exit__(self, *exc):
+        if self.xvfb:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        env["GDK_BACKEND"] = "x11"
+        env["NO_AT_BRIDGE"] = "1"
+        env.update(extra)
+        return env
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env(), capture_output=True, text=True, check=check)
+
+    def find_window(self, name, timeout=20.0):
+        """Id of the first visible window whose title is exactly `name`, waiting for it."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+            ids = found.stdout.split()
+            if ids:
+                return ids[0]
+            time.sleep(0.1)
+        return None
+
+    def window_title(self, window):
+        return self.run("xdotool", "getwindowname", window).stdout.rstrip("\n")
+
+    def window_geometry(self, window):
+        out = self.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def press(self, window, key):
+        self.run("xdotool", "windowfocus", "--sync", window, check=False)
+        self.run("xdotool", "key", "--clearmodifiers", key)
+
+    def screenshot(self, path):
+        """Saves the whole screen as PNG at `path`."""
+        with tempfile.NamedTemporaryFile(suffix=".xwd") as xwd:
+            self.run("xwd", "-root", "-silent", "-out", xwd.name)
+            subprocess.run(["convert", xwd.name, path], check=True)
+        return path
+
+
+def artifacts_dir():
+    """Where tests leave their screenshots for people to look at."""
+    path = os.environ.get("MC_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "microclient-e2e")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def need(*programs):
+    missing = [p for p in programs if shutil.which(p) is None]
+    if missing:
+        raise RuntimeError("missing programs: " + ", ".join(missing))
