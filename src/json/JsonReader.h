@@ -266,8 +266,11 @@ class JsonReader {
         return json_detail::AppendUtf8(buffer_, kReplacement);
       }
       const int u = in_.Read();
+      // The input ended inside the string: it is unterminated and reads as
+      // empty whatever is appended, and nothing is left to put back.
+      if (u == kJsonEnd) return;
       if (u != 'u') {
-        if (u != kJsonEnd) in_.StepBack();
+        in_.StepBack();
         in_.StepBack();
         return json_detail::AppendUtf8(buffer_, kReplacement);
       }

@@ -3,23 +3,37 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 
 namespace mc {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as ARGB words");
 
 // Skin pictures are at most a few thousand pixels on a side; anything far beyond is refused
 // rather than allocated.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
-uint32_t Premultiply(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
-  if (a != 255) {
-    r = (r * a + 127) / 255;
-    g = (g * a + 127) / 255;
-    b = (b * a + 127) / 255;
+// Turns straight-alpha pixels into premultiplied ones in place. Skin pictures are mostly fully
+// opaque or fully transparent, which need no arithmetic.
+void Premultiply(uint32_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t a = p >> 24;
+    if (a == 255) continue;
+    if (a == 0) {
+      pixels[i] = 0;
+      continue;
+    }
+    // (c * a + 127) / 255, exactly, without a division.
+    auto scale = [a](uint32_t c) {
+      const uint32_t t = c * a + 128;
+      return (t + (t >> 8)) >> 8;
+    };
+    pixels[i] = (a << 24) | (scale((p >> 16) & 0xff) << 16) | (scale((p >> 8) & 0xff) << 8) | scale(p & 0xff);
   }
-  return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 }  // namespace
@@ -35,18 +49,15 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size) {
     png_image_free(&image);
     return std::nullopt;
   }
+  // On a little-endian machine BGRA bytes are the 0xAARRGGBB words of a bitmap, so libpng
+  // decodes straight into it.
   image.format = PNG_FORMAT_BGRA;
-  std::vector<uint8_t> raw(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) {
+  Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height), Bitmap::kUninitialized);
+  if (!png_image_finish_read(&image, nullptr, bitmap.Data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
   }
-  Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
-  const uint8_t* src = raw.data();
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    uint32_t* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x, src += 4) row[x] = Premultiply(src[0], src[1], src[2], src[3]);
-  }
+  Premultiply(bitmap.Data(), bitmap.Pixels().size());
   return bitmap;
 }
 
