@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Files.h"
+#include "platform/Window.h"
 
 namespace mc {
 
@@ -24,6 +25,30 @@ bool Platform::DeleteFile(const std::string& path) const {
 
 std::unique_ptr<MappedFile> Platform::MapExecutable(MappedFile::Error* error) const {
   return MappedFile::Open(ResolvePath(ExecutablePath()), error);
+}
+
+uint64_t Platform::RegisterWindow(Window& window) {
+  std::lock_guard lock(windowsMutex_);
+  const uint64_t handle = nextHandle_++;
+  windows_[handle] = &window;
+  return handle;
+}
+
+void Platform::UnregisterWindow(uint64_t handle) {
+  std::lock_guard lock(windowsMutex_);
+  windows_.erase(handle);
+}
+
+Window* Platform::FindWindow(uint64_t handle) const {
+  std::lock_guard lock(windowsMutex_);
+  const auto it = windows_.find(handle);
+  return it != windows_.end() ? it->second : nullptr;
+}
+
+bool Platform::IsWindowHandle(uint64_t handle) const { return FindWindow(handle) != nullptr; }
+
+void Platform::DeliverPostedMessage(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (Window* window = FindWindow(targetHandle)) window->DispatchPosted(message, wParam, lParam);
 }
 
 }  // namespace mc

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/MappedFile.h"
 #include "platform/MessageBox.h"
@@ -50,8 +54,33 @@ class Platform {
   void RunModalLoop(Dialog& dialog) { RunModalLoopImpl(dialog); }
   void EndModalLoop(Dialog& dialog) { EndModalLoopImpl(dialog); }
 
+  // Every created window has a handle that stays unique for the life of the process, so a
+  // message posted to a window that has gone meanwhile finds nothing instead of a stale object.
+  uint64_t RegisterWindow(Window& window);
+  void UnregisterWindow(uint64_t handle);
+  Window* FindWindow(uint64_t handle) const;  // user-interface thread only
+  bool IsWindowHandle(uint64_t handle) const;
+  // Delivers a posted message on the user-interface thread; backends call this.
+  void DeliverPostedMessage(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam);
+
   // Ends the process at once with `code`.
   void ExitProcess(int code) { ExitProcessImpl(code); }
+
+  // Milliseconds since the system started, wrapping at 32 bits like the system tick count.
+  uint32_t TickCount() const { return TickCountImpl(); }
+
+  // Queues a message for `target` from any thread; it is delivered on the user-interface
+  // thread, to the window's OnPostedMessage, if the window still exists then. Returns false
+  // when no window has that handle.
+  bool PostMessage(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) {
+    return PostMessageImpl(targetHandle, message, wParam, lParam);
+  }
+
+  // Starts `program` with `args` in the background, hidden, at idle priority, and does not wait
+  // for it. Returns false when it could not be started.
+  bool StartHiddenIdle(const std::string& program, const std::vector<std::string>& args) {
+    return StartHiddenIdleImpl(program, args);
+  }
 
  protected:
   virtual int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
@@ -64,6 +93,14 @@ class Platform {
   virtual void RunModalLoopImpl(Dialog& dialog) = 0;
   virtual void EndModalLoopImpl(Dialog& dialog) = 0;
   virtual void ExitProcessImpl(int code) = 0;
+  virtual uint32_t TickCountImpl() const = 0;
+  virtual bool PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) = 0;
+  virtual bool StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) = 0;
+
+ private:
+  mutable std::mutex windowsMutex_;
+  std::map<uint64_t, Window*> windows_;
+  uint64_t nextHandle_ = 0x10000;
 };
 
 }  // namespace mc

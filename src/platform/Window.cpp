@@ -6,7 +6,9 @@ namespace mc {
 
 Window::Window(Platform& platform) : platform_(platform) {}
 
-Window::~Window() = default;
+Window::~Window() {
+  if (handle_ != 0) platform_.UnregisterWindow(handle_);
+}
 
 bool Window::Create(const WindowSpec& spec, Window* parent) {
   if (peer_) return false;
@@ -18,12 +20,15 @@ bool Window::Create(const WindowSpec& spec, Window* parent) {
   visible_ = spec.visible;
   showState_ = spec.visible ? ShowState::kShow : ShowState::kHide;
   peer_ = platform_.CreatePeer(*this, spec, parent);
+  if (peer_) handle_ = platform_.RegisterWindow(*this);
   return peer_ != nullptr;
 }
 
 void Window::DestroyWindow() {
   if (!peer_) return;
   OnDestroy();
+  platform_.UnregisterWindow(handle_);
+  handle_ = 0;
   peer_.reset();
   visible_ = false;
   showState_ = ShowState::kHide;
@@ -68,5 +73,6 @@ void Window::OnSize(int, int, int) {}
 void Window::OnTimer(int) {}
 void Window::OnClose() { DestroyWindow(); }
 void Window::OnDestroy() {}
+void Window::OnPostedMessage(unsigned, uint64_t, uint64_t) {}
 
 }  // namespace mc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class Window {
   Window* GetParent() const { return parent_; }
   int GetDlgCtrlID() const { return controlId_; }
   WindowKind GetKind() const { return kind_; }
+  // The window's handle for messages posted from other threads; 0 while it has no peer.
+  uint64_t GetSafeHandle() const { return handle_; }
 
   // Entry points for backends: a native event becomes one of these calls.
   bool DispatchPreTranslate(const Message& msg) { return PreTranslateMessage(msg); }
@@ -45,6 +48,7 @@ class Window {
   void DispatchMoved(const Rect& rect);
   void DispatchClose() { OnClose(); }
   void DispatchTimer(int id) { OnTimer(id); }
+  void DispatchPosted(unsigned message, uint64_t wParam, uint64_t lParam) { OnPostedMessage(message, wParam, lParam); }
 
  protected:
   // Message handlers. The defaults do what the window system does when nobody handles them.
@@ -55,6 +59,8 @@ class Window {
   virtual void OnTimer(int id);
   virtual void OnClose();
   virtual void OnDestroy();
+  // A message posted with Platform::PostMessage. Unhandled by default, as the window system does.
+  virtual void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam);
 
   WindowPeer* Peer() const { return peer_.get(); }
 
@@ -66,6 +72,7 @@ class Window {
   std::string text_;
   Rect rect_;
   int controlId_ = 0;
+  uint64_t handle_ = 0;
   bool visible_ = false;
   ShowState showState_ = ShowState::kHide;
 };

@@ -12,6 +12,7 @@
 #include "platform/Codepage.h"
 #include "platform/Dialog.h"
 #include "platform/host/Network.h"
+#include "platform/host/Process.h"
 #include "platform/gtk/GtkWindowPeer.h"
 
 namespace mc {
@@ -112,6 +113,37 @@ void GtkPlatform::RunModalLoopImpl(Dialog& dialog) {
 void GtkPlatform::EndModalLoopImpl(Dialog& dialog) {
   const auto it = ModalLoops().find(&dialog);
   if (it != ModalLoops().end()) g_main_loop_quit(it->second);
+}
+
+uint32_t GtkPlatform::TickCountImpl() const { return MonotonicTickCount(); }
+
+namespace {
+struct Posted {
+  GtkPlatform* platform;
+  uint64_t target;
+  unsigned message;
+  uint64_t wParam;
+  uint64_t lParam;
+};
+}  // namespace
+
+bool GtkPlatform::PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (!IsWindowHandle(targetHandle)) return false;
+  // g_idle_add is safe from any thread; the callback runs on the main context's thread.
+  auto* posted = new Posted{this, targetHandle, message, wParam, lParam};
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* p = static_cast<Posted*>(data);
+        p->platform->DeliverPostedMessage(p->target, p->message, p->wParam, p->lParam);
+        delete p;
+        return G_SOURCE_REMOVE;
+      },
+      posted);
+  return true;
+}
+
+bool GtkPlatform::StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) {
+  return SpawnDetachedIdle(program, args);
 }
 
 void GtkPlatform::ExitProcessImpl(int code) {

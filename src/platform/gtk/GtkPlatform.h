@@ -24,6 +24,9 @@ class GtkPlatform : public Platform {
   void RunModalLoopImpl(Dialog& dialog) override;
   void EndModalLoopImpl(Dialog& dialog) override;
   void ExitProcessImpl(int code) override;
+  uint32_t TickCountImpl() const override;
+  bool PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) override;
+  bool StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) override;
 };
 
 }  // namespace mc

@@ -45,8 +45,42 @@ std::vector<Window*> SimPlatform::LiveWindows() const {
   return windows;
 }
 
+bool SimPlatform::PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (!IsWindowHandle(targetHandle)) return false;
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back({targetHandle, message, wParam, lParam});
+  }
+  postedChanged_.notify_all();
+  return true;
+}
+
+std::vector<SimPlatform::PostedMessage> SimPlatform::Posted() const {
+  std::lock_guard lock(postedMutex_);
+  return posted_;
+}
+
+void SimPlatform::DeliverPosted() {
+  for (;;) {
+    PostedMessage next;
+    {
+      std::lock_guard lock(postedMutex_);
+      if (delivered_ == posted_.size()) return;
+      next = posted_[delivered_++];
+    }
+    DeliverPostedMessage(next.target, next.message, next.wParam, next.lParam);
+  }
+}
+
+bool SimPlatform::WaitForPosted(size_t count, int timeoutMs) const {
+  std::unique_lock lock(postedMutex_);
+  return postedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return posted_.size() >= count; });
+}
+
 void SimPlatform::RunModalLoopImpl(Dialog& dialog) {
   while (!dialog.ModalEnded()) {
+    DeliverPosted();
+    if (dialog.ModalEnded()) break;
     if (script_.empty()) {
       failures_.push_back("modal loop idle with nothing scripted");
       dialog.EndDialog(-1);

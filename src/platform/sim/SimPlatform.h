@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +49,28 @@ class SimPlatform : public Platform {
   void SetNetworkFails(bool fails) { networkFails_ = fails; }
   const std::vector<int>& ExitCalls() const { return exitCalls_; }
 
+  // The fake clock behind TickCount.
+  void SetTickCount(uint32_t ms) { tick_ = ms; }
+
+  struct PostedMessage {
+    uint64_t target = 0;
+    unsigned message = 0;
+    uint64_t wParam = 0;
+    uint64_t lParam = 0;
+  };
+  // Messages posted so far (from any thread), in order; DeliverPosted hands the waiting ones to
+  // their windows on the calling thread. WaitForPosted waits up to `timeoutMs` until at least
+  // `count` have been posted, for messages from worker threads.
+  std::vector<PostedMessage> Posted() const;
+  void DeliverPosted();
+  bool WaitForPosted(size_t count, int timeoutMs) const;
+
+  struct StartedProcess {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  const std::vector<StartedProcess>& StartedProcesses() const { return started_; }
+
   // Windows that exist now, in creation order.
   std::vector<Window*> LiveWindows() const;
   void ForgetPeer(SimWindowPeer* peer);
@@ -62,6 +86,12 @@ class SimPlatform : public Platform {
   void RunModalLoopImpl(Dialog& dialog) override;
   void EndModalLoopImpl(Dialog& dialog) override;
   void ExitProcessImpl(int code) override { exitCalls_.push_back(code); }
+  uint32_t TickCountImpl() const override { return tick_; }
+  bool PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) override;
+  bool StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) override {
+    started_.push_back({program, args});
+    return true;
+  }
 
  private:
   std::string executablePath_;
@@ -74,6 +104,12 @@ class SimPlatform : public Platform {
   std::vector<int> exitCalls_;
   std::vector<SimWindowPeer*> peers_;
   bool networkFails_ = false;
+  uint32_t tick_ = 0;
+  mutable std::mutex postedMutex_;
+  mutable std::condition_variable postedChanged_;
+  std::vector<PostedMessage> posted_;
+  size_t delivered_ = 0;
+  std::vector<StartedProcess> started_;
 };
 
 }  // namespace mc
