@@ -71,6 +71,11 @@ GtkWindow* GtkWindowPeer::ToplevelOf(const Window& window) {
   return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
+GtkWidget* GtkWindowPeer::ChildContainerOf(const Window& window) {
+  const auto it = Peers().find(&window);
+  return it != Peers().end() ? it->second->Fixed() : nullptr;
+}
+
 GtkWindowPeer::GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed)
     : window_(window), widget_(widget), fixed_(fixed) {
   Peers()[&window_] = this;

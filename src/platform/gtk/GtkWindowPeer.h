@@ -16,6 +16,9 @@ class GtkWindowPeer final : public WindowPeer {
   static std::unique_ptr<WindowPeer> Make(Window& window, const WindowSpec& spec, Window* parent);
   // The GtkWindow that holds `window`, or null when it has no peer here.
   static GtkWindow* ToplevelOf(const Window& window);
+  // The container in which children of `window` are placed at their client coordinates
+  // (a GtkFixed), or null when it has no peer here.
+  static GtkWidget* ChildContainerOf(const Window& window);
 
   GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed);
   ~GtkWindowPeer() override;
