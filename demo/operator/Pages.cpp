@@ -1,0 +1,144 @@
+#include "Pages.h"
+
+#include "AccountService.h"
+
+namespace demo {
+namespace {
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A JavaScript string literal that is also safe inside a <script> element.
+std::string JsString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '<') {
+      out += "\\x3c";
+      continue;
+    }
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+const char* kHead = R"HTML(<!DOCTYPE html><html lang="zh-CN"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width">
+<style>
+html,body{margin:0;height:100%;background:#0e1426;color:#ecd6a0;font:14px "Noto Sans CJK SC","WenQuanYi Zen Hei",sans-serif;overflow:hidden}
+a{color:#f6dca0}
+</style>)HTML";
+
+}  // namespace
+
+std::string LoginPage(const std::string& base, const std::string& marker) {
+  return std::string(kHead) + R"HTML(<title>账号登录</title><style>
+form{position:absolute;inset:0;display:flex;flex-direction:column;justify-content:center;padding:0 56px;gap:14px}
+label{font-size:13px;color:#b8a57a}
+input{box-sizing:border-box;width:100%;height:38px;border:1px solid #6b5a36;border-radius:4px;background:#161d33;color:#f6dca0;padding:0 12px;font-size:15px}
+input:focus{outline:none;border-color:#e0b659;box-shadow:0 0 6px #e0b65966}
+button{height:44px;border:0;border-radius:4px;font-size:17px;letter-spacing:8px;color:#2a1a05;cursor:pointer;
+background:linear-gradient(#f8dc8e,#d8a443);box-shadow:inset 0 1px #fff8,0 2px 6px #0008}
+.row{display:flex;justify-content:space-between;font-size:12px;color:#8f8263}
+#msg{min-height:16px;font-size:12px;color:#ff8a7a}
+</style></head><body>
+<form id="login" autocomplete="off">
+  <div><label for="account">游戏账号</label><input id="account" name="account" maxlength="32" placeholder="请输入账号"></div>
+  <div><label for="password">登录密码</label><input id="password" name="password" type="password" maxlength="32" placeholder="请输入密码"></div>
+  <div id="msg"></div>
+  <button type="submit">登 录</button>
+  <div class="row"><span><input type="checkbox" style="width:auto;height:auto" checked> 记住账号</span><a href="/service">忘记密码？</a></div>
+</form>
+<script>
+const base = )HTML" + JsString(base) + R"HTML(, marker = )HTML" + JsString(marker) + R"HTML(;
+window.addEventListener("load", () => { new Image().src = "/marker/login-loaded?t=" + Date.now(); });
+document.getElementById("login").addEventListener("submit", (e) => {
+  e.preventDefault();
+  const account = document.getElementById("account").value.trim();
+  if (!/^[A-Za-z0-9_]{3,32}$/.test(account)) {
+    document.getElementById("msg").textContent = "账号为3到32位字母、数字或下划线";
+    return;
+  }
+  const token = Math.random().toString(16).slice(2, 14);
+  const game = base + "/game?server=1&platform=demo&gkey=" + encodeURIComponent(account) + "&skey=" + token;
+  location.href = marker + game;
+});
+</script></body></html>)HTML";
+}
+
+std::string GamePage(const std::string& server, const std::string& platform, const std::string& gkey,
+                     const std::string& skey) {
+  const std::string login = "{\"platform\":" + PhpJsonString(platform) + ",\"gkey\":" + PhpJsonString(gkey) +
+                            ",\"skey\":" + PhpJsonString(skey) + "}";
+  return std::string(kHead) + R"HTML(<title>苍穹之城</title><style>
+body{background:radial-gradient(ellipse at 50% 30%,#2b3d74,#0b1022 70%)}
+#stage{position:absolute;inset:0}
+.hud{position:absolute;left:16px;bottom:16px;display:flex;gap:8px}
+.hud button{background:#1c2544cc;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:6px 12px;cursor:pointer}
+h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter-spacing:6px;text-shadow:0 2px 8px #000}
+</style></head><body><canvas id="stage"></canvas>
+<h1>苍穹之城 · 第)HTML" + Escape(server) + R"HTML(区</h1>
+<div class="hud">
+  <button onclick="call(6, '第)HTML" + Escape(server) + R"HTML(区', '')">标题</button>
+  <button onclick="call(4, '/service?from=game;ref=hud', '')">客服链接</button>
+  <button onclick="call(2)">重启</button>
+  <button onclick="call(1)">退出</button>
+</div>
+<script>
+function call(...args) { if (window.external && window.external.JsCallClient) window.external.JsCallClient(...args); }
+const c = document.getElementById("stage"), g = c.getContext("2d");
+function draw(t) {
+  c.width = innerWidth; c.height = innerHeight;
+  for (let i = 0; i < 120; i++) {
+    const x = (i * 97 + t / 40) % c.width, y = (i * 53) % c.height, a = 0.3 + 0.7 * Math.abs(Math.sin(i + t / 900));
+    g.fillStyle = `rgba(246,220,160,${a})`; g.fillRect(x, y, 2, 2);
+  }
+  requestAnimationFrame(draw);
+}
+requestAnimationFrame(draw);
+window.addEventListener("load", () => call(7, )HTML" + JsString(login) + R"HTML());
+</script></body></html>)HTML";
+}
+
+std::string ChatPage(const std::string& user) {
+  return std::string(kHead) + R"HTML(<title>在线客服</title><style>
+#log{position:absolute;inset:12px 12px 60px;overflow:auto}
+.m{margin:6px 0;padding:8px 10px;border-radius:6px;background:#1c2544}
+form{position:absolute;left:12px;right:12px;bottom:12px;display:flex;gap:8px}
+input{flex:1;height:32px;background:#161d33;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:0 8px}
+button{background:#d8a443;border:0;border-radius:4px;padding:0 14px}
+</style></head><body><div id="log"><div class="m">客服小美：您好，)HTML" + Escape(user) + R"HTML(，请问有什么可以帮您？</div></div>
+<form id="f"><input id="t" placeholder="输入消息"><button>发送</button></form>
+<script>
+function ext(name, ...a) { if (window.external && window.external[name]) window.external[name](...a); }
+window.addEventListener("load", () => { ext("getGsName", "客服小美"); setTimeout(() => ext("getNewMsg"), 3000); });
+document.getElementById("f").addEventListener("submit", (e) => {
+  e.preventDefault();
+  const d = document.createElement("div"); d.className = "m"; d.textContent = "我：" + document.getElementById("t").value;
+  document.getElementById("log").appendChild(d); document.getElementById("t").value = "";
+});
+</script></body></html>)HTML";
+}
+
+std::string InfoPage(const std::string& title, const std::string& text) {
+  return std::string(kHead) + "<title>" + Escape(title) + "</title></head><body style=\"overflow:auto\"><h1 style=\"padding:24px\">" +
+         Escape(title) + "</h1><p style=\"padding:0 24px\">" + Escape(text) + "</p></body></html>";
+}
+
+}  // namespace demo
