@@ -23,7 +23,7 @@ unsigned NextCodePoint(const std::string& s, size_t& i) {
 }
 
 void AppendEscape(std::string& out, unsigned unit) {
-  char buffer[8];
+  char buffer[16];
   std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
   out += buffer;
 }

@@ -10,9 +10,6 @@
 
 namespace mc {
 
-std::string UpdateBackupName() { return "Launcher_back_up" + std::string(Platform::kExecutableSuffix); }
-std::string UpdateScriptName() { return "Launcher_update" + std::string(Platform::kScriptSuffix); }
-
 LauncherApp::LauncherApp(Platform& platform) : platform_(platform) {}
 
 LauncherApp::~LauncherApp() = default;
@@ -37,6 +34,9 @@ StartDecision LauncherApp::RunStartRoutine() {
     platform_.MessageBox(nullptr, text::Gbk(text::kNetworkStartFailed), DisplayName(), kMbOk | kMbIconError);
     return {};
   }
+  // Web views are hosted from here on; their shared web process starts now, in parallel with
+  // the rest of the start-up, so the first page appears sooner.
+  platform_.StartBrowserEngine();
   DeleteUpdateLeftovers();
 
   if (!OpenSkinPackage(config, platform_)) return {};

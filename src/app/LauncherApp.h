@@ -6,6 +6,7 @@
 
 #include "platform/Bitmap.h"
 #include "skin/Configuration.h"
+#include "update/UpdateNames.h"
 
 namespace mc {
 
@@ -68,9 +69,5 @@ class LauncherApp {
 
   Platform& platform_;
 };
-
-// Names a self-update leaves in the current directory, deleted at every start.
-std::string UpdateBackupName();
-std::string UpdateScriptName();
 
 }  // namespace mc

@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include "platform/Canvas.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
@@ -7,12 +8,39 @@ namespace mc {
 
 Dialog::Dialog(Platform& platform, WindowSpec spec) : Window(platform), spec_(std::move(spec)) {}
 
+Dialog::Dialog(Platform& platform, DialogTemplate dialogTemplate)
+    : Window(platform), template_(std::move(dialogTemplate)) {}
+
+WindowSpec Dialog::SpecFor(Window* owner) const {
+  if (!template_) return spec_;
+  const DialogTemplate& t = *template_;
+  const Font font{t.fontFaceGbk, PointsToPixels(t.fontPoints)};
+  Rect rect = DialogUnitsToPixels(t.dialogUnits, GetPlatform().GetFontMetrics(font));
+  WindowSpec spec;
+  spec.kind = (t.style & kStyleChild) != 0 ? WindowKind::kChild
+              : (t.style & kStylePopup) != 0 ? WindowKind::kPopup
+                                             : WindowKind::kTopLevel;
+  // A pop-up's template position counts from its owner's client area.
+  if (spec.kind != WindowKind::kTopLevel && owner != nullptr) {
+    const Point origin = owner->ClientToScreen(Point{});
+    if (spec.kind == WindowKind::kPopup) rect = rect.Offset(origin.x, origin.y);
+  }
+  spec.text = t.captionGbk;
+  spec.rect = rect;
+  spec.style = t.style & ~kStyleVisible;  // shown after OnInitDialog
+  spec.exStyle = t.exStyle;
+  return spec;
+}
+
 int Dialog::DoModal(Window* owner) {
+  modeless_ = false;
   modalEnded_ = false;
   modalResult_ = -1;
-  if (!Create(spec_, owner)) return -1;
+  WindowSpec spec = SpecFor(owner);
+  spec.visible = false;
+  if (!Create(spec, owner)) return -1;
   if (OnInitDialog() && !IsWindowVisible() && !modalEnded_) ShowWindow(ShowState::kShow);
-  if (!modalEnded_) {
+  if (!modalEnded_ && IsCreated()) {
     modalRunning_ = true;
     GetPlatform().RunModalLoop(*this);
     modalRunning_ = false;
@@ -21,10 +49,25 @@ int Dialog::DoModal(Window* owner) {
   return modalResult_;
 }
 
+bool Dialog::CreateModeless(Window* owner) {
+  modeless_ = true;
+  modalEnded_ = false;
+  modalResult_ = -1;
+  const bool visible = template_ ? (template_->style & kStyleVisible) != 0 : spec_.visible;
+  WindowSpec spec = SpecFor(owner);
+  spec.visible = false;
+  if (!Create(spec, owner)) return false;
+  OnInitDialog();
+  if (visible && IsCreated() && !modalEnded_ && !IsWindowVisible()) ShowWindow(ShowState::kShow);
+  return IsCreated();
+}
+
 void Dialog::EndDialog(int result) {
   modalResult_ = result;
   modalEnded_ = true;
   if (modalRunning_) GetPlatform().EndModalLoop(*this);
+  // A modeless dialog has no loop to leave: it goes out of sight and waits to be destroyed.
+  if (modeless_) ShowWindow(ShowState::kHide);
 }
 
 bool Dialog::OnInitDialog() { return true; }
@@ -52,5 +95,10 @@ bool Dialog::PreTranslateMessage(const Message& msg) {
 
 // Closing a dialog from the window system (title bar, Alt+F4) is the Cancel command.
 void Dialog::OnClose() { OnCancel(); }
+
+bool Dialog::OnEraseBkgnd(Canvas& canvas) {
+  canvas.FillRect(GetClientRect(), OnCtlColor(&canvas, this, CtlColor::kDialog));
+  return true;
+}
 
 }  // namespace mc

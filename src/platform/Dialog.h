@@ -1,16 +1,22 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/DialogTemplate.h"
 #include "platform/Window.h"
 
 namespace mc {
 
-// A window run modally: DoModal creates it, calls OnInitDialog, runs the platform's modal loop
+// A dialog window. DoModal creates it, calls OnInitDialog, runs the platform's modal loop
 // until EndDialog, destroys the window and returns the result given to EndDialog.
+// CreateModeless creates it, calls OnInitDialog and leaves it running; EndDialog then hides it.
 class Dialog : public Window {
  public:
   Dialog(Platform& platform, WindowSpec spec);
+  Dialog(Platform& platform, DialogTemplate dialogTemplate);
 
   int DoModal(Window* owner = nullptr);
+  bool CreateModeless(Window* owner);
   void EndDialog(int result);
   bool IsModalRunning() const { return modalRunning_; }
   bool ModalEnded() const { return modalEnded_; }
@@ -23,9 +29,16 @@ class Dialog : public Window {
   bool OnCommand(int id, int notifyCode) override;
   bool PreTranslateMessage(const Message& msg) override;
   void OnClose() override;
+  // The dialog's background is the colour its OnCtlColor gives for kDialog.
+  bool OnEraseBkgnd(Canvas& canvas) override;
 
  private:
+  // The window spec for creating the dialog owned by `owner`.
+  WindowSpec SpecFor(Window* owner) const;
+
   WindowSpec spec_;
+  std::optional<DialogTemplate> template_;
+  bool modeless_ = false;
   bool modalRunning_ = false;
   bool modalEnded_ = false;
   int modalResult_ = -1;

@@ -6,6 +6,8 @@ struct Point {
   int x = 0;
   int y = 0;
   bool operator==(const Point&) const = default;
+  Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+  Point operator-(Point o) const { return {x - o.x, y - o.y}; }
 };
 
 struct Size {
@@ -20,9 +22,19 @@ struct Rect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  static Rect At(Point origin, Size size) { return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy}; }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  Point TopLeft() const { return {left, top}; }
+  Size GetSize() const { return {Width(), Height()}; }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
   bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  Rect Intersect(const Rect& o) const {
+    Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+           bottom < o.bottom ? bottom : o.bottom};
+    return r.IsEmpty() ? Rect{} : r;
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -4,18 +4,26 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/BrowserPeer.h"
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include "platform/Font.h"
 #include "platform/MappedFile.h"
 #include "platform/MessageBox.h"
+#include "platform/ToolTip.h"
 #include "platform/WindowPeer.h"
 
 namespace mc {
 
 class Window;
 class Dialog;
+class BrowserControl;
 
 // The services of the desktop and the system that the program uses, in its own terms. The
 // application object and every window hold one Platform: the real one on the desktop, a
@@ -82,6 +90,59 @@ class Platform {
     return StartHiddenIdleImpl(program, args);
   }
 
+  // --- Windows on the desktop: work area, system look, input state, z-order, timers, shell ---
+  Rect GetWorkArea() const { return WorkAreaImpl(); }
+  Size GetScreenSize() const { return ScreenSizeImpl(); }
+  // The rectangle a window of `style` takes on the screen to have `client` as its client area.
+  Rect AdjustWindowRect(const Rect& client, uint32_t style) const;
+  Colour GetSysColour(SysColour which) const { return SysColourImpl(which); }
+  // The font the desktop draws menus with.
+  Font GetMenuFont() const { return MenuFontImpl(); }
+  FontMetrics GetFontMetrics(const Font& font) const { return FontMetricsImpl(font); }
+  // A canvas that draws into `target` (premultiplied ARGB) until it is destroyed.
+  std::unique_ptr<Canvas> CreateBitmapCanvas(Bitmap& target) { return CreateBitmapCanvasImpl(target); }
+  std::unique_ptr<ToolTipPeer> CreateToolTipPeer(Window& parent) { return CreateToolTipPeerImpl(parent); }
+  // Opens an address with the user's default program for it. Only http, https and mailto
+  // addresses are opened: an address from a skin or a page must not start a local program.
+  bool ShellOpen(const std::string& addressGbk);
+  // The pointer's position on the screen, if it can be read.
+  std::optional<Point> GetCursorPos() const { return CursorPosImpl(); }
+  // The window of this program under a screen point: top-level windows front to back, a
+  // window's transparent pixels skipped, the deepest visible child; a disabled child counts as
+  // part of its parent.
+  Window* WindowFromPoint(Point screen) const;
+  Window* GetCapture() const { return capture_; }
+  // The window that loses the capture hears of it (OnCaptureChanged).
+  void SetCapture(Window* window);
+  void ReleaseCapture() { SetCapture(nullptr); }
+  Window* GetFocus() const { return focus_; }
+  // Moves the keyboard focus, telling the window that loses it and the one that gains it.
+  // Backends call it when the desktop moved the focus, and NotifyFocusLost when it went to
+  // something that is not one of the program's windows.
+  void SetFocus(Window* window);
+  void NotifyFocusLost(Window& window);
+  bool SetTimer(Window& window, int id, unsigned ms);
+  bool KillTimer(Window& window, int id);
+  // Top-level and pop-up windows, front first. A window brought to the top takes the windows
+  // it owns with it, so they stay above it.
+  const std::vector<Window*>& ZOrder() const { return zOrder_; }
+  void BringToTop(Window& window);
+  void SendToBottom(Window& window);
+  // Children and owned pop-ups of `window`, in creation order.
+  std::vector<Window*> WindowsOwnedBy(const Window& window) const;
+  // Window calls these as it is created and destroyed.
+  void NoteWindowCreated(Window& window);
+  void NoteWindowDestroyed(Window& window);
+  // --- end of windows on the desktop ---
+
+  // --- Browser controls ---
+  // Starts the browser engine and its web process ahead of the first browser control, so
+  // that the first page comes up sooner. Creating a control without it works too.
+  void StartBrowserEngine() { StartBrowserEngineImpl(); }
+  // The web view of a browser control being created; null when none can be made.
+  std::unique_ptr<BrowserPeer> CreateBrowserPeer(BrowserControl& control) { return CreateBrowserPeerImpl(control); }
+  // --- end of browser controls ---
+
  protected:
   virtual int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
                              unsigned flags) = 0;
@@ -96,11 +157,34 @@ class Platform {
   virtual uint32_t TickCountImpl() const = 0;
   virtual bool PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) = 0;
   virtual bool StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) = 0;
+  // Windows on the desktop.
+  virtual Rect WorkAreaImpl() const = 0;
+  virtual Size ScreenSizeImpl() const = 0;
+  // How far the desktop's frame of a window of `style` reaches beyond each side of its client area.
+  virtual Rect FrameInsetsImpl(uint32_t style) const = 0;
+  virtual Colour SysColourImpl(SysColour which) const = 0;
+  virtual Font MenuFontImpl() const = 0;
+  virtual FontMetrics FontMetricsImpl(const Font& font) const = 0;
+  virtual std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) = 0;
+  virtual std::unique_ptr<ToolTipPeer> CreateToolTipPeerImpl(Window& parent) = 0;
+  // Gets only addresses that ShellOpen allows.
+  virtual bool ShellOpenImpl(const std::string& addressGbk) = 0;
+  virtual std::optional<Point> CursorPosImpl() const = 0;
+  virtual bool SetTimerImpl(Window& window, int id, unsigned ms) = 0;
+  virtual void KillTimerImpl(Window& window, int id) = 0;
+  // Browser controls.
+  virtual void StartBrowserEngineImpl() = 0;
+  virtual std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) = 0;
 
  private:
   mutable std::mutex windowsMutex_;
   std::map<uint64_t, Window*> windows_;
   uint64_t nextHandle_ = 0x10000;
+  // Windows on the desktop; user-interface thread only.
+  Window* capture_ = nullptr;
+  Window* focus_ = nullptr;
+  std::vector<Window*> zOrder_;
+  std::set<std::pair<uint64_t, int>> timers_;
 };
 
 }  // namespace mc

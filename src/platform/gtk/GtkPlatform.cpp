@@ -13,6 +13,7 @@
 #include "platform/Dialog.h"
 #include "platform/host/Network.h"
 #include "platform/host/Process.h"
+#include "platform/gtk/GtkBrowserEngine.h"
 #include "platform/gtk/GtkWindowPeer.h"
 
 namespace mc {

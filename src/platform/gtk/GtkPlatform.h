@@ -6,6 +6,8 @@
 
 namespace mc {
 
+class GtkBrowserEngine;
+
 // The real desktop: GTK 3. Create() fails when no display can be opened.
 class GtkPlatform : public Platform {
  public:
@@ -27,6 +29,25 @@ class GtkPlatform : public Platform {
   uint32_t TickCountImpl() const override;
   bool PostMessageImpl(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) override;
   bool StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) override;
+  // Windows on the desktop (GtkPlatformDesktop.cpp).
+  Rect WorkAreaImpl() const override;
+  Size ScreenSizeImpl() const override;
+  Rect FrameInsetsImpl(uint32_t style) const override;
+  Colour SysColourImpl(SysColour which) const override;
+  Font MenuFontImpl() const override;
+  FontMetrics FontMetricsImpl(const Font& font) const override;
+  std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) override;
+  std::unique_ptr<ToolTipPeer> CreateToolTipPeerImpl(Window& parent) override;
+  bool ShellOpenImpl(const std::string& addressGbk) override;
+  std::optional<Point> CursorPosImpl() const override;
+  bool SetTimerImpl(Window& window, int id, unsigned ms) override;
+  void KillTimerImpl(Window& window, int id) override;
+  // Browser controls (GtkBrowserPeer.cpp).
+  void StartBrowserEngineImpl() override;
+  std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) override;
+
+ private:
+  std::unique_ptr<GtkBrowserEngine> browserEngine_;  // made by the first StartBrowserEngine
 };
 
 }  // namespace mc

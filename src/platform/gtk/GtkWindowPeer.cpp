@@ -1,12 +1,19 @@
-// GTK window peers: creation, text, show states, geometry, invalidation, and the native events
-// that become the Window's handlers (close, move/size, key filtering).
+// GTK window peers: creation, text, show states, geometry, styles, z-order, focus, cursors,
+// painting through cairo, layered windows (per-pixel alpha and colour key as window shapes),
+// the move drag, and the native events that become the Window's handlers (close, move/size,
+// minimise/restore, keys, mouse buttons with double clicks, motion, leaving, focus).
 #include "platform/gtk/GtkWindowPeer.h"
 
 #include <gdk/gdkkeysyms.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/Codepage.h"
+#include "platform/Platform.h"
+#include "platform/gtk/GtkCanvas.h"
+#include "platform/gtk/GtkShape.h"
+#include "platform/gtk/GtkVisual.h"
 
 namespace mc {
 namespace {
@@ -21,11 +28,69 @@ unsigned VirtualKeyOf(guint keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter: return kVkReturn;
     case GDK_KEY_Escape: return kVkEscape;
+    case GDK_KEY_space: return kVkSpace;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R: return kVkShift;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R: return kVkControl;
     default: break;
   }
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return kVkF1 + (keyval - GDK_KEY_F1);
   if (keyval < 0x80) return static_cast<unsigned>(g_ascii_toupper(static_cast<gchar>(keyval)));
   return 0;
+}
+
+unsigned MouseFlagsOf(guint state) {
+  unsigned flags = 0;
+  if ((state & GDK_BUTTON1_MASK) != 0) flags |= kMkLButton;
+  if ((state & GDK_BUTTON3_MASK) != 0) flags |= kMkRButton;
+  if ((state & GDK_SHIFT_MASK) != 0) flags |= kMkShift;
+  if ((state & GDK_CONTROL_MASK) != 0) flags |= kMkControl;
+  return flags;
+}
+
+constexpr int kMouseEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                             GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK;
+
+// The window system's double click: a second left press on the same window, soon enough and
+// near enough to the first; the press after a double click starts afresh. GTK's own
+// double-press events come after a plain press for the same click, which would make the
+// second press of a double click arrive twice.
+struct PressMemory {
+  uint64_t handle = 0;
+  guint32 time = 0;
+  double x = 0;
+  double y = 0;
+};
+
+bool IsSecondPress(PressMemory& last, uint64_t handle, guint32 time, double x, double y) {
+  gint doubleTime = 400;
+  gint distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, "gtk-double-click-distance",
+               &distance, nullptr);
+  const bool second = last.handle == handle && time - last.time <= static_cast<guint32>(doubleTime) &&
+                      std::abs(x - last.x) <= distance && std::abs(y - last.y) <= distance;
+  last = second ? PressMemory{} : PressMemory{handle, time, x, y};
+  return second;
+}
+
+PressMemory& LastPress() {
+  static PressMemory last;
+  return last;
+}
+
+const char* CursorName(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::kArrow: return "default";
+    case CursorShape::kHand: return "pointer";
+    case CursorShape::kWait: return "wait";
+    case CursorShape::kSizeAll: return "move";
+    case CursorShape::kSizeWE: return "ew-resize";
+    case CursorShape::kSizeNS: return "ns-resize";
+    case CursorShape::kSizeNWSE: return "nwse-resize";
+    case CursorShape::kSizeNESW: return "nesw-resize";
+  }
+  return "default";
 }
 
 }  // namespace
@@ -41,27 +106,64 @@ std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowSpec
       return nullptr;
     }
     widget = fixed;
+    // A GDK window of its own: the child gets its own mouse events and paints its own area.
+    gtk_widget_set_has_window(widget, TRUE);
+    gtk_widget_add_events(widget, kMouseEvents);
+    gtk_widget_set_can_focus(widget, TRUE);
     gtk_widget_set_size_request(widget, spec.rect.Width(), spec.rect.Height());
     gtk_fixed_put(GTK_FIXED(it->second->Fixed()), widget, spec.rect.left, spec.rect.top);
   } else {
     widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // The visual must be chosen before the window is realized, and any top-level can become
+    // layered later.
+    gtk_widget_set_visual(widget, TopLevelVisual(gtk_widget_get_screen(widget)));
+    gtk_widget_set_app_paintable(widget, TRUE);
+    gtk_widget_add_events(widget, kMouseEvents | GDK_STRUCTURE_MASK);
     gtk_container_add(GTK_CONTAINER(widget), fixed);
     gtk_widget_show(fixed);
     gtk_window_set_title(GTK_WINDOW(widget), GbkToUtf8(spec.text).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(widget), spec.rect.Width(), spec.rect.Height());
+    gtk_window_set_default_size(GTK_WINDOW(widget), spec.rect.Width() > 0 ? spec.rect.Width() : 1,
+                                spec.rect.Height() > 0 ? spec.rect.Height() : 1);
     gtk_window_move(GTK_WINDOW(widget), spec.rect.left, spec.rect.top);
     if (parent != nullptr) {
       if (GtkWindow* owner = ToplevelOf(*parent)) gtk_window_set_transient_for(GTK_WINDOW(widget), owner);
     }
   }
   auto peer = std::make_unique<GtkWindowPeer>(window, widget, fixed);
-  if (spec.kind != WindowKind::kChild) {
-    g_signal_connect(widget, "delete-event", G_CALLBACK(OnDeleteEvent), peer.get());
-    g_signal_connect(widget, "configure-event", G_CALLBACK(OnConfigureEvent), peer.get());
-    g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKeyPressEvent), peer.get());
-  }
+  peer->ConnectSignals();
+  peer->ApplyStyle(spec.style, spec.exStyle);
   if (spec.visible) gtk_widget_show(widget);
   return peer;
+}
+
+GtkWindowPeer::GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed)
+    : window_(window), widget_(widget), fixed_(fixed) {
+  Peers()[&window_] = this;
+}
+
+GtkWindowPeer::~GtkWindowPeer() {
+  Peers().erase(&window_);
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  if (shape_ != nullptr) cairo_region_destroy(shape_);
+  if (!IsTop()) QueueTopLevelDraw();
+  gtk_widget_destroy(widget_);
+}
+
+void GtkWindowPeer::ConnectSignals() {
+  g_signal_connect(widget_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(widget_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(widget_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(widget_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+  g_signal_connect(widget_, "realize", G_CALLBACK(OnRealize), this);
+  if (IsTop()) {
+    g_signal_connect(widget_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+    g_signal_connect(widget_, "configure-event", G_CALLBACK(OnConfigureEvent), this);
+    g_signal_connect(widget_, "window-state-event", G_CALLBACK(OnWindowStateEvent), this);
+    g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKeyPressEvent), this);
+  }
 }
 
 GtkWindow* GtkWindowPeer::ToplevelOf(const Window& window) {
@@ -76,55 +178,305 @@ GtkWidget* GtkWindowPeer::ChildContainerOf(const Window& window) {
   return it != Peers().end() ? it->second->Fixed() : nullptr;
 }
 
-GtkWindowPeer::GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed)
-    : window_(window), widget_(widget), fixed_(fixed) {
-  Peers()[&window_] = this;
+GtkWidget* GtkWindowPeer::WidgetOf(const Window& window) {
+  const auto it = Peers().find(&window);
+  return it != Peers().end() ? it->second->Widget() : nullptr;
 }
 
-GtkWindowPeer::~GtkWindowPeer() {
-  Peers().erase(&window_);
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  gtk_widget_destroy(widget_);
+void GtkWindowPeer::QueueTopLevelDraw() {
+  // A colour-keyed parent's shape includes its visible children: it is worked out again on
+  // the parent's next draw.
+  GtkWidget* top = gtk_widget_get_toplevel(widget_);
+  if (top != widget_ && GTK_IS_WINDOW(top)) gtk_widget_queue_draw(top);
 }
 
 void GtkWindowPeer::ApplyText(const std::string& gbk) {
-  if (GTK_IS_WINDOW(widget_)) gtk_window_set_title(GTK_WINDOW(widget_), GbkToUtf8(gbk).c_str());
+  if (IsTop()) gtk_window_set_title(GTK_WINDOW(widget_), GbkToUtf8(gbk).c_str());
 }
 
 void GtkWindowPeer::ApplyShow(ShowState state) {
   switch (state) {
     case ShowState::kHide: gtk_widget_hide(widget_); break;
     case ShowState::kMinimize:
-      if (GTK_IS_WINDOW(widget_)) gtk_window_iconify(GTK_WINDOW(widget_));
+      if (IsTop()) gtk_window_iconify(GTK_WINDOW(widget_));
       break;
     case ShowState::kMaximize:
       gtk_widget_show(widget_);
-      if (GTK_IS_WINDOW(widget_)) gtk_window_maximize(GTK_WINDOW(widget_));
+      if (IsTop()) gtk_window_maximize(GTK_WINDOW(widget_));
       break;
     case ShowState::kRestore:
     case ShowState::kShowNormal:
       gtk_widget_show(widget_);
-      if (GTK_IS_WINDOW(widget_)) {
+      if (IsTop()) {
         gtk_window_deiconify(GTK_WINDOW(widget_));
         gtk_window_unmaximize(GTK_WINDOW(widget_));
       }
       break;
     case ShowState::kShow: gtk_widget_show(widget_); break;
   }
+  if (!IsTop()) QueueTopLevelDraw();
 }
 
 void GtkWindowPeer::ApplyRect(const Rect& rect) {
-  if (GTK_IS_WINDOW(widget_)) {
+  if (IsTop()) {
     gtk_window_move(GTK_WINDOW(widget_), rect.left, rect.top);
-    gtk_window_resize(GTK_WINDOW(widget_), rect.Width(), rect.Height());
+    // A minimised window reports an empty size; the desktop keeps the real one meanwhile.
+    if (rect.Width() > 0 && rect.Height() > 0) gtk_window_resize(GTK_WINDOW(widget_), rect.Width(), rect.Height());
   } else {
     gtk_widget_set_size_request(widget_, rect.Width(), rect.Height());
     if (GtkWidget* parent = gtk_widget_get_parent(widget_); GTK_IS_FIXED(parent))
       gtk_fixed_move(GTK_FIXED(parent), widget_, rect.left, rect.top);
+    QueueTopLevelDraw();
   }
 }
 
 void GtkWindowPeer::Invalidate() { gtk_widget_queue_draw(widget_); }
+
+void GtkWindowPeer::ApplyStyle(uint32_t style, uint32_t exStyle) {
+  if (!IsTop()) return;
+  GtkWindow* window = GTK_WINDOW(widget_);
+  gtk_window_set_decorated(window, (style & kStyleCaption) == kStyleCaption);
+  // Owned windows have no taskbar button of their own unless they ask for one.
+  const bool owned = gtk_window_get_transient_for(window) != nullptr;
+  gtk_window_set_skip_taskbar_hint(
+      window, (owned && (exStyle & kExStyleAppWindow) == 0) || (exStyle & kExStyleToolWindow) != 0);
+  gtk_window_set_keep_above(window, (exStyle & kExStyleTopmost) != 0);
+}
+
+void GtkWindowPeer::ApplyEnabled(bool enabled) { gtk_widget_set_sensitive(widget_, enabled); }
+
+void GtkWindowPeer::ApplyZOrder(ZOrder order) {
+  GdkWindow* window = gtk_widget_get_window(widget_);
+  switch (order) {
+    case ZOrder::kTop:
+      if (window != nullptr) gdk_window_raise(window);
+      break;
+    case ZOrder::kBottom:
+      if (window != nullptr) gdk_window_lower(window);
+      break;
+    case ZOrder::kTopmost:
+    case ZOrder::kNoTopmost:
+      break;  // a style: ApplyStyle keeps the window above
+  }
+}
+
+void GtkWindowPeer::ApplyFocus() {
+  if (IsTop()) {
+    gtk_window_set_focus(GTK_WINDOW(widget_), nullptr);
+  } else {
+    gtk_widget_grab_focus(widget_);
+  }
+}
+
+void GtkWindowPeer::ApplyCursor(CursorShape shape) {
+  cursor_ = shape;
+  GdkWindow* window = gtk_widget_get_window(widget_);
+  if (window == nullptr) return;  // applied on realize
+  GdkCursor* cursor = gdk_cursor_new_from_name(gtk_widget_get_display(widget_), CursorName(shape));
+  gdk_window_set_cursor(window, cursor);
+  if (cursor != nullptr) g_object_unref(cursor);
+}
+
+void GtkWindowPeer::SetShape(cairo_region_t* visible, cairo_region_t* input) {
+  gtk_widget_shape_combine_region(widget_, visible);
+  gtk_widget_input_shape_combine_region(widget_, input);
+}
+
+bool GtkWindowPeer::ApplyLayer(const Bitmap& layer, Point screenOrigin, const BlendFunction&) {
+  if (!IsTop()) return false;
+  layer_ = layer;
+  // Fully transparent pixels let the mouse through. Without a compositor the desktop cannot
+  // blend, so pixels less than half opaque are cut from the picture; with one they blend.
+  cairo_region_t* input = RegionWithAlphaAtLeast(*layer_, 1);
+  const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(widget_));
+  cairo_region_t* visible = composited ? nullptr : RegionWithAlphaAtLeast(*layer_, 128);
+  SetShape(visible, input);
+  cairo_region_destroy(input);
+  if (visible != nullptr) cairo_region_destroy(visible);
+  gtk_window_move(GTK_WINDOW(widget_), screenOrigin.x, screenOrigin.y);
+  if (layer.Width() > 0 && layer.Height() > 0) gtk_window_resize(GTK_WINDOW(widget_), layer.Width(), layer.Height());
+  gtk_widget_queue_draw(widget_);
+  return true;
+}
+
+bool GtkWindowPeer::ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) {
+  if (!IsTop()) return false;
+  if ((flags & kLayeredColourKey) != 0) {
+    colourKeyed_ = true;
+    keyArgb_ = key.ToArgb();
+  }
+  if ((flags & kLayeredAlpha) != 0) gtk_widget_set_opacity(widget_, alpha / 255.0);
+  gtk_widget_queue_draw(widget_);
+  return true;
+}
+
+// The key-coloured pixels of the window's own painting are cut out; its visible children stay.
+void GtkWindowPeer::UpdateKeyShape(const Bitmap& pixels) {
+  cairo_region_t* region = RegionWithout(pixels, keyArgb_);
+  gtk_container_forall(
+      GTK_CONTAINER(fixed_),
+      [](GtkWidget* child, gpointer data) {
+        if (!gtk_widget_get_visible(child) || !gtk_widget_get_child_visible(child)) return;
+        GtkAllocation a;
+        gtk_widget_get_allocation(child, &a);
+        const cairo_rectangle_int_t r{a.x, a.y, a.width, a.height};
+        cairo_region_union_rectangle(static_cast<cairo_region_t*>(data), &r);
+      },
+      region);
+  if (shape_ != nullptr && cairo_region_equal(shape_, region)) {
+    cairo_region_destroy(region);
+    return;
+  }
+  if (shape_ != nullptr) cairo_region_destroy(shape_);
+  shape_ = region;
+  SetShape(shape_, shape_);
+}
+
+void GtkWindowPeer::Paint(cairo_t* cr) {
+  if (layer_) {
+    cairo_surface_t* surface = SurfaceOver(*layer_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    return;
+  }
+  if (IsTop() && colourKeyed_) {
+    // Painted off screen first, so the key-coloured pixels can be found.
+    Bitmap pixels(gtk_widget_get_allocated_width(widget_), gtk_widget_get_allocated_height(widget_));
+    {
+      std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
+      window_.DispatchPaint(*canvas, true);
+    }
+    cairo_surface_t* surface = SurfaceOver(pixels);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    UpdateKeyShape(pixels);
+    return;
+  }
+  // GTK hands over a fresh buffer for every draw, so the background is always erased.
+  GtkCanvas canvas(cr);
+  window_.DispatchPaint(canvas, true);
+}
+
+bool GtkWindowPeer::BeginMoveDrag() {
+  if (!IsTop()) return false;
+  gint button = 1;
+  gdouble x = 0;
+  gdouble y = 0;
+  guint32 time = GDK_CURRENT_TIME;
+  GdkEvent* event = gtk_get_current_event();
+  guint eventButton = 0;
+  if (event != nullptr && gdk_event_get_button(event, &eventButton) && gdk_event_get_root_coords(event, &x, &y)) {
+    button = static_cast<gint>(eventButton);
+    time = gdk_event_get_time(event);
+  } else {
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget_)));
+    gint px = 0;
+    gint py = 0;
+    gdk_device_get_position(pointer, nullptr, &px, &py);
+    x = px;
+    y = py;
+  }
+  if (event != nullptr) gdk_event_free(event);
+  gtk_window_begin_move_drag(GTK_WINDOW(widget_), button, static_cast<gint>(x), static_cast<gint>(y), time);
+  return true;
+}
+
+bool GtkWindowPeer::HitTest(Point client) const {
+  if (layer_) {
+    if (client.x < 0 || client.y < 0 || client.x >= layer_->Width() || client.y >= layer_->Height()) return false;
+    return (layer_->Pixel(client.x, client.y) >> 24) != 0;
+  }
+  if (colourKeyed_ && shape_ != nullptr) return cairo_region_contains_point(shape_, client.x, client.y);
+  return true;
+}
+
+// Mouse input goes to the window holding the capture, in its client coordinates, else here.
+void GtkWindowPeer::DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags) {
+  Window* target = window_.GetPlatform().GetCapture();
+  if (target == nullptr) target = &window_;
+  const GtkWidget* targetWidget = WidgetOf(*target);
+  GdkWindow* native = targetWidget != nullptr ? gtk_widget_get_window(const_cast<GtkWidget*>(targetWidget)) : nullptr;
+  if (native == nullptr) return;
+  gint originX = 0;
+  gint originY = 0;
+  gdk_window_get_origin(native, &originX, &originY);
+  Message msg;
+  msg.kind = kind;
+  msg.flags = flags;
+  msg.point = Point{static_cast<int>(xRoot) - originX, static_cast<int>(yRoot) - originY};
+  msg.targetId = target->GetDlgCtrlID();
+  msg.window = target;
+  target->DispatchInput(msg);
+}
+
+gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double presses are recognised below
+  if (event->button != 1 && event->button != 3) return FALSE;
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  if (event->button == 3) {
+    peer->DeliverMouse(MessageKind::kRButtonDown, event->x_root, event->y_root,
+                       MouseFlagsOf(event->state) | kMkRButton);
+    return TRUE;
+  }
+  Window* target = peer->window_.GetPlatform().GetCapture();
+  if (target == nullptr) target = &peer->window_;
+  const bool second = IsSecondPress(LastPress(), target->GetSafeHandle(), event->time, event->x_root, event->y_root);
+  const MessageKind kind =
+      second && target->WantsDoubleClicks() ? MessageKind::kLButtonDblClk : MessageKind::kLButtonDown;
+  peer->DeliverMouse(kind, event->x_root, event->y_root, MouseFlagsOf(event->state) | kMkLButton);
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
+  if (event->button != 1 && event->button != 3) return FALSE;
+  const unsigned flags = MouseFlagsOf(event->state) & ~(event->button == 1 ? kMkLButton : kMkRButton);
+  static_cast<GtkWindowPeer*>(self)->DeliverMouse(
+      event->button == 1 ? MessageKind::kLButtonUp : MessageKind::kRButtonUp, event->x_root, event->y_root, flags);
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+  static_cast<GtkWindowPeer*>(self)->DeliverMouse(MessageKind::kMouseMove, event->x_root, event->y_root,
+                                                  MouseFlagsOf(event->state));
+  return TRUE;
+}
+
+gboolean GtkWindowPeer::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self) {
+  // GTK's own grabs and state changes are not the pointer leaving.
+  if (event->mode == GDK_CROSSING_GTK_GRAB || event->mode == GDK_CROSSING_GTK_UNGRAB ||
+      event->mode == GDK_CROSSING_STATE_CHANGED) {
+    return FALSE;
+  }
+  static_cast<GtkWindowPeer*>(self)->window_.DispatchMouseLeave();
+  return FALSE;
+}
+
+gboolean GtkWindowPeer::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  Platform& platform = peer->window_.GetPlatform();
+  if (!peer->IsTop() || platform.GetFocus() == nullptr) platform.SetFocus(&peer->window_);
+  return FALSE;
+}
+
+gboolean GtkWindowPeer::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  peer->window_.GetPlatform().NotifyFocusLost(peer->window_);
+  return FALSE;
+}
+
+void GtkWindowPeer::OnRealize(GtkWidget*, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  if (peer->cursor_ != CursorShape::kArrow) peer->ApplyCursor(peer->cursor_);
+}
+
+gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+  static_cast<GtkWindowPeer*>(self)->Paint(cr);
+  return FALSE;  // the container draws the children over it
+}
 
 gboolean GtkWindowPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<GtkWindowPeer*>(self)->window_.DispatchClose();
@@ -132,17 +484,39 @@ gboolean GtkWindowPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean GtkWindowPeer::OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-  static_cast<GtkWindowPeer*>(self)->window_.DispatchMoved(
-      Rect{event->x, event->y, event->x + event->width, event->y + event->height});
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  if (peer->window_.IsIconic()) return FALSE;
+  peer->window_.DispatchMoved(Rect{event->x, event->y, event->x + event->width, event->y + event->height});
   return FALSE;
 }
 
+gboolean GtkWindowPeer::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  if ((event->changed_mask & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) == 0) return FALSE;
+  const GdkWindowState state = event->new_window_state;
+  if ((state & GDK_WINDOW_STATE_WITHDRAWN) != 0) return FALSE;
+  if ((state & GDK_WINDOW_STATE_ICONIFIED) != 0) {
+    peer->window_.DispatchShowState(ShowState::kMinimize);
+  } else {
+    peer->window_.DispatchShowState((state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? ShowState::kMaximize
+                                                                              : ShowState::kShowNormal);
+  }
+  return FALSE;
+}
+
+// Keys go to the window with the focus when it lies in this window, else to this window; the
+// message filters decide first whether the key goes on to the focused widget.
 gboolean GtkWindowPeer::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  Window* target = peer->window_.GetPlatform().GetFocus();
+  if (target == nullptr || target->GetTopLevel() != &peer->window_) target = &peer->window_;
   Message msg;
   msg.kind = MessageKind::kKeyDown;
   msg.key = VirtualKeyOf(event->keyval);
   msg.flags = event->state;
-  return static_cast<GtkWindowPeer*>(self)->window_.DispatchPreTranslate(msg) ? TRUE : FALSE;
+  msg.targetId = target->GetDlgCtrlID();
+  msg.window = target;
+  return target->DispatchInput(msg) ? TRUE : FALSE;
 }
 
 }  // namespace mc

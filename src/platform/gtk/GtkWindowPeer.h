@@ -3,14 +3,18 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 
+#include "platform/Bitmap.h"
 #include "platform/Window.h"
 #include "platform/WindowPeer.h"
 
 namespace mc {
 
-// One window on the GTK desktop: a GtkWindow for top-level and pop-up windows, a fixed-position
-// area inside the parent's for child windows.
+// One window on the GTK desktop: a GtkWindow for top-level and pop-up windows (RGBA visual,
+// painted by the program), a fixed-position area with a GDK window of its own inside the
+// parent's for child windows. Layered windows take their shape and input shape from the layer's
+// alpha, or from the pixels that are not the colour key.
 class GtkWindowPeer final : public WindowPeer {
  public:
   static std::unique_ptr<WindowPeer> Make(Window& window, const WindowSpec& spec, Window* parent);
@@ -19,6 +23,8 @@ class GtkWindowPeer final : public WindowPeer {
   // The container in which children of `window` are placed at their client coordinates
   // (a GtkFixed), or null when it has no peer here.
   static GtkWidget* ChildContainerOf(const Window& window);
+  // The widget that is `window` on the desktop, or null.
+  static GtkWidget* WidgetOf(const Window& window);
 
   GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed);
   ~GtkWindowPeer() override;
@@ -27,18 +33,49 @@ class GtkWindowPeer final : public WindowPeer {
   void ApplyShow(ShowState state) override;
   void ApplyRect(const Rect& rect) override;
   void Invalidate() override;
+  void ApplyStyle(uint32_t style, uint32_t exStyle) override;
+  void ApplyEnabled(bool enabled) override;
+  void ApplyZOrder(ZOrder order) override;
+  void ApplyFocus() override;
+  void ApplyCursor(CursorShape shape) override;
+  bool ApplyLayer(const Bitmap& layer, Point screenOrigin, const BlendFunction& blend) override;
+  bool ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) override;
+  bool BeginMoveDrag() override;
+  bool HitTest(Point client) const override;
 
   GtkWidget* Widget() const { return widget_; }
   GtkWidget* Fixed() const { return fixed_; }
 
  private:
+  bool IsTop() const { return GTK_IS_WINDOW(widget_); }
+  void ConnectSignals();
+  void Paint(cairo_t* cr);
+  void UpdateKeyShape(const Bitmap& pixels);
+  void SetShape(cairo_region_t* visible, cairo_region_t* input);
+  void QueueTopLevelDraw();
+  void DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags);
+
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self);
+  static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
+  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
+  static void OnRealize(GtkWidget*, gpointer self);
 
   Window& window_;
   GtkWidget* widget_;  // the GtkWindow, or the child's own GtkFixed
   GtkWidget* fixed_;   // where child windows are placed
+  CursorShape cursor_ = CursorShape::kArrow;
+  std::optional<Bitmap> layer_;  // a window shown from its layer
+  bool colourKeyed_ = false;
+  uint32_t keyArgb_ = 0;
+  cairo_region_t* shape_ = nullptr;  // the key-coloured window's shape, as last set
 };
 
 }  // namespace mc

@@ -10,8 +10,6 @@
 
 namespace mc {
 
-SimWindowPeer::~SimWindowPeer() { platform_.ForgetPeer(this); }
-
 SimPlatform::SimPlatform() = default;
 SimPlatform::~SimPlatform() = default;
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sim/SimDesktop.h"
 
 namespace mc {
 
 class SimWindowPeer;
+class SimBrowserPeer;
 
 // A headless, deterministic platform for tests. Files, mapping and code pages are real (tests
 // use temporary folders); everything the desktop would do is recorded so that a test can
@@ -75,6 +77,23 @@ class SimPlatform : public Platform {
   std::vector<Window*> LiveWindows() const;
   void ForgetPeer(SimWindowPeer* peer);
 
+  // --- Windows on the desktop (SimPlatformDesktop.cpp) ---
+  // The simulated desktop: its look, what the program asked of it, and the user's input.
+  SimDesktop& Desktop() { return *desktop_; }
+  const SimDesktop& Desktop() const { return *desktop_; }
+  // The peer of a live window.
+  SimWindowPeer* PeerOf(const Window& window) const;
+  // --- end of windows on the desktop ---
+
+  // --- Browser controls (SimBrowserPeer.cpp) ---
+  // The web view of a live browser control, through which a test plays the page.
+  SimBrowserPeer* BrowserPeerOf(const BrowserControl& control) const;
+  void ForgetBrowserPeer(SimBrowserPeer* peer);
+  // Makes every later browser control fail to get its web view.
+  void SetBrowserCreationFails(bool fails) { browserCreationFails_ = fails; }
+  int BrowserEngineStarts() const { return browserEngineStarts_; }
+  // --- end of browser controls ---
+
  protected:
   int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
                      unsigned flags) override;
@@ -92,6 +111,21 @@ class SimPlatform : public Platform {
     started_.push_back({program, args});
     return true;
   }
+  void StartBrowserEngineImpl() override;
+  std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) override;
+  // Windows on the desktop.
+  Rect WorkAreaImpl() const override;
+  Size ScreenSizeImpl() const override;
+  Rect FrameInsetsImpl(uint32_t style) const override;
+  Colour SysColourImpl(SysColour which) const override;
+  Font MenuFontImpl() const override;
+  FontMetrics FontMetricsImpl(const Font& font) const override;
+  std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) override;
+  std::unique_ptr<ToolTipPeer> CreateToolTipPeerImpl(Window& parent) override;
+  bool ShellOpenImpl(const std::string& addressGbk) override;
+  std::optional<Point> CursorPosImpl() const override;
+  bool SetTimerImpl(Window& window, int id, unsigned ms) override;
+  void KillTimerImpl(Window& window, int id) override;
 
  private:
   std::string executablePath_;
@@ -110,6 +144,12 @@ class SimPlatform : public Platform {
   std::vector<PostedMessage> posted_;
   size_t delivered_ = 0;
   std::vector<StartedProcess> started_;
+  // Windows on the desktop.
+  std::unique_ptr<SimDesktop> desktop_ = std::make_unique<SimDesktop>(*this);
+  // Browser controls.
+  std::vector<SimBrowserPeer*> browserPeers_;
+  bool browserCreationFails_ = false;
+  int browserEngineStarts_ = 0;
 };
 
 }  // namespace mc

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/BrowserEvents.h"
+#include "platform/BrowserPeer.h"
+#include "platform/DocHostHandler.h"
+#include "platform/Dispatch.h"
+#include "platform/Window.h"
+
+namespace mc {
+
+// A web browser as a child window: the base of the program's browser classes. Operations go to
+// the backend's web view; its events go to the hosting window's event table (when the parent
+// window derives from BrowserEventTable) and then to every connected sink. How documents are
+// presented and what page script reaches as window.external is up to the document host
+// installed with SetHostHandler.
+class BrowserControl : public Window {
+ public:
+  explicit BrowserControl(Platform& platform);
+  ~BrowserControl() override;
+
+  // Creates the control as a child of `parent` with its web view. False when either cannot be
+  // made; the control then has no window.
+  bool CreateControl(const Rect& rect, Window* parent, int controlId, bool visible);
+
+  void Navigate(const std::u16string& url);
+  void Refresh();
+  void SetSilent(bool silent);
+  bool IsSilent() const { return silent_; }
+  std::shared_ptr<const BrowserDocument> GetDocument() const;
+
+  // Connects `sink` to the control's events, adding a reference; returns the connection's
+  // cookie, or 0 when the control has no web view. Unadvise ends it and drops the reference.
+  uint32_t Advise(BrowserEventSink* sink);
+  bool Unadvise(uint32_t cookie);
+
+  // Installs the host of the control's documents (null: none), holding a reference to it.
+  void SetHostHandler(DocHostHandler* handler);
+  DocHostHandler* HostHandler() const { return hostHandler_; }
+
+  // Entry points for backends.
+  // What the next document is to be like; asked before each navigation starts.
+  DocumentHost HostForNextDocument() const;
+  // Returns true when the navigation is to be cancelled.
+  bool DispatchBeforeNavigate(const std::u16string& url);
+  void DispatchNavigateComplete(const std::u16string& url);
+  void DispatchDocumentComplete(const std::u16string& url);
+  // Returns true when the browser should show its context menu.
+  bool DispatchContextMenu();
+  // A call of page script on window.external, its arguments in call order.
+  ScriptCallOutcome DispatchScriptCall(std::u16string_view method, std::vector<ScriptValue> callOrder);
+
+ protected:
+  void OnSize(int type, int cx, int cy) override;
+  void OnDestroy() override;
+
+ private:
+  BrowserEvent MakeEvent(const std::u16string& url);
+  BrowserEventTable* EventTable() const;
+  void ReleaseConnections();
+  template <typename Fire>
+  void FireEvent(Fire fire);
+
+  std::unique_ptr<BrowserPeer> browserPeer_;
+  std::map<uint32_t, BrowserEventSink*> sinks_;
+  uint32_t nextCookie_ = 1;
+  DocHostHandler* hostHandler_ = nullptr;
+  bool silent_ = false;
+  // Lets an event loop notice that a handler destroyed this control.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace mc

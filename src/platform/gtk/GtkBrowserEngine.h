@@ -1,0 +1,27 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace mc {
+
+// The web engine shared by every browser control of the process: one set of settings, and a
+// hidden anchor view whose web process every control's view shares. The anchor starts that
+// process as soon as the engine exists, so the first page does not wait for it, and a single
+// web process serves launcher, game and chat pages alike.
+class GtkBrowserEngine {
+ public:
+  GtkBrowserEngine();
+  ~GtkBrowserEngine();
+  GtkBrowserEngine(const GtkBrowserEngine&) = delete;
+  GtkBrowserEngine& operator=(const GtkBrowserEngine&) = delete;
+
+  // A new web view (a floating reference) in the shared web process, with `content` as its
+  // user content manager.
+  WebKitWebView* NewView(WebKitUserContentManager* content) const;
+
+ private:
+  WebKitSettings* settings_;
+  GtkWidget* anchor_;  // never shown; holds the shared web process
+};
+
+}  // namespace mc

@@ -1,0 +1,178 @@
+// GTK backend, browser controls: the engine start and each control's web view (navigation,
+// refresh, silent mode, size, document), its events, context menu, dialogs and the script bridge.
+#include "platform/gtk/GtkBrowserPeer.h"
+
+#include "platform/BrowserControl.h"
+#include "platform/Codepage.h"
+#include "platform/gtk/GtkBrowserEngine.h"
+#include "platform/gtk/GtkPlatform.h"
+#include "platform/gtk/GtkScriptBridge.h"
+#include "platform/gtk/GtkWindowPeer.h"
+
+namespace mc {
+namespace {
+
+std::u16string UriOf(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return Utf8ToUtf16(uri != nullptr ? uri : "");
+}
+
+std::string MimeTypeOf(WebKitWebView* view) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
+  WebKitURIResponse* response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+  const char* mime = response != nullptr ? webkit_uri_response_get_mime_type(response) : nullptr;
+  if (mime == nullptr) return {};
+  gchar* lower = g_ascii_strdown(mime, -1);
+  std::string result = lower;
+  g_free(lower);
+  return result;
+}
+
+}  // namespace
+
+void GtkPlatform::StartBrowserEngineImpl() {
+  if (!browserEngine_) browserEngine_ = std::make_unique<GtkBrowserEngine>();
+}
+
+std::unique_ptr<BrowserPeer> GtkPlatform::CreateBrowserPeerImpl(BrowserControl& control) {
+  StartBrowserEngineImpl();
+  return GtkBrowserPeer::Make(*browserEngine_, control);
+}
+
+std::unique_ptr<BrowserPeer> GtkBrowserPeer::Make(const GtkBrowserEngine& engine, BrowserControl& control) {
+  GtkWidget* container = GtkWindowPeer::ChildContainerOf(control);
+  if (container == nullptr || !GTK_IS_FIXED(container)) return nullptr;
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitWebView* view = engine.NewView(content);
+  g_object_ref_sink(view);
+  auto peer = std::make_unique<GtkBrowserPeer>(control, view, content);
+  const Rect& rect = control.GetWindowRect();
+  gtk_widget_set_size_request(GTK_WIDGET(view), rect.Width(), rect.Height());
+  gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(view), 0, 0);
+  gtk_widget_show(GTK_WIDGET(view));
+  return peer;
+}
+
+GtkBrowserPeer::GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, WebKitUserContentManager* content)
+    : control_(control), view_(view), content_(content) {
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view_, "authenticate", G_CALLBACK(OnAuthenticate), this);
+  g_signal_connect(view_, "print", G_CALLBACK(OnPrint), this);
+  // Connected before the channel exists, so that no message can arrive unheard.
+  const std::string signal = std::string("script-message-received::") + kScriptChannel;
+  g_signal_connect(content_, signal.c_str(), G_CALLBACK(OnScriptMessage), this);
+  webkit_user_content_manager_register_script_message_handler(content_, kScriptChannel);
+}
+
+GtkBrowserPeer::~GtkBrowserPeer() {
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  webkit_user_content_manager_unregister_script_message_handler(content_, kScriptChannel);
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_object_unref(view_);
+  g_object_unref(content_);
+}
+
+void GtkBrowserPeer::Navigate(const std::u16string& url) {
+  webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+}
+
+void GtkBrowserPeer::Refresh() { webkit_web_view_reload(view_); }
+
+void GtkBrowserPeer::Resize(int width, int height) {
+  gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+}
+
+// User scripts and style sheets apply to documents created after they are added, so the host's
+// answer is put in place while the navigation waits for its decision.
+void GtkBrowserPeer::ApplyHost(const DocumentHost& host) {
+  if (host == appliedHost_) return;
+  webkit_user_content_manager_remove_all_scripts(content_);
+  webkit_user_content_manager_remove_all_style_sheets(content_);
+  if (host.NoScrollBars()) {
+    WebKitUserStyleSheet* sheet =
+        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
+  if (host.hasExternal) {
+    WebKitUserScript* script = webkit_user_script_new(BridgeScriptSource(host.externalNames).c_str(),
+                                                      WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_, script);
+    webkit_user_script_unref(script);
+  }
+  appliedHost_ = host;
+}
+
+gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                        WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own handling
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::weak_ptr<bool> alive = peer->alive_;
+  g_object_ref(decision);
+  bool cancel = peer->control_.DispatchBeforeNavigate(Utf8ToUtf16(uri != nullptr ? uri : ""));
+  if (alive.expired()) {
+    cancel = true;  // the control has gone with its view
+  } else if (!cancel) {
+    peer->ApplyHost(peer->control_.HostForNextDocument());
+  }
+  if (cancel) {
+    webkit_policy_decision_ignore(decision);
+  } else {
+    webkit_policy_decision_use(decision);
+  }
+  g_object_unref(decision);
+  return TRUE;
+}
+
+void GtkBrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    const std::u16string url = UriOf(view);
+    peer->document_ = std::make_shared<const BrowserDocument>(BrowserDocument{url, MimeTypeOf(view)});
+    peer->control_.DispatchNavigateComplete(url);
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    peer->control_.DispatchDocumentComplete(UriOf(view));
+  }
+}
+
+gboolean GtkBrowserPeer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                       gpointer self) {
+  return static_cast<GtkBrowserPeer*>(self)->control_.DispatchContextMenu() ? FALSE : TRUE;
+}
+
+// Silent: every script dialog is answered at once as if dismissed: alert returns, confirm and
+// prompt cancel, and a page that asks before it is left is left.
+gboolean GtkBrowserPeer::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  if (!static_cast<GtkBrowserPeer*>(self)->silent_) return FALSE;
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  }
+  return TRUE;
+}
+
+gboolean GtkBrowserPeer::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) {
+  if (!static_cast<GtkBrowserPeer*>(self)->silent_) return FALSE;
+  webkit_authentication_request_cancel(request);
+  return TRUE;
+}
+
+gboolean GtkBrowserPeer::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
+  return static_cast<GtkBrowserPeer*>(self)->silent_ ? TRUE : FALSE;
+}
+
+void GtkBrowserPeer::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  std::optional<ScriptCallMessage> call = DecodeScriptCall(webkit_javascript_result_get_js_value(result));
+  if (!call) return;  // not a message of our page script: ignored
+  static_cast<GtkBrowserPeer*>(self)->control_.DispatchScriptCall(call->method, std::move(call->args));
+}
+
+}  // namespace mc

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "platform/BrowserPeer.h"
+
+namespace mc {
+
+class BrowserControl;
+class GtkBrowserEngine;
+
+// A browser control's web view: a WebKitWebView filling the control's own container. Engine
+// signals become the control's events: decide-policy (every navigation of the page and its
+// frames) the before-navigate event, load-changed the navigate-complete (committed) and
+// document-complete (finished) events. Each navigation first sets up the next document as the
+// control's host answers: user script for window.external, style sheet against scroll bars.
+class GtkBrowserPeer final : public BrowserPeer {
+ public:
+  // Null when the control has no container here.
+  static std::unique_ptr<BrowserPeer> Make(const GtkBrowserEngine& engine, BrowserControl& control);
+  GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, WebKitUserContentManager* content);
+  ~GtkBrowserPeer() override;
+
+  void Navigate(const std::u16string& url) override;
+  void Refresh() override;
+  void SetSilent(bool silent) override { silent_ = silent; }
+  void Resize(int width, int height) override;
+  std::shared_ptr<const BrowserDocument> Document() const override { return document_; }
+
+ private:
+  void ApplyHost(const DocumentHost& host);
+
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+  static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self);
+  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
+  static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+
+  BrowserControl& control_;
+  WebKitWebView* view_;
+  WebKitUserContentManager* content_;
+  bool silent_ = false;
+  DocumentHost appliedHost_;
+  std::shared_ptr<const BrowserDocument> document_;
+  // Lets a signal handler notice that the control destroyed this peer while handling its event.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace mc

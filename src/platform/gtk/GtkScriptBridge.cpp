@@ -1,0 +1,115 @@
+// GTK backend, script bridge: the page's side of window.external as a user script, and the
+// decoding of the messages it posts.
+#include "platform/gtk/GtkScriptBridge.h"
+
+#include <cstdio>
+
+#include "platform/Codepage.h"
+
+namespace mc {
+namespace {
+
+// A JavaScript string literal holding `text`; anything but plain letters and digits is escaped,
+// so no name can end the literal or the script.
+std::string JsStringLiteral(const std::u16string& text) {
+  std::string out = "\"";
+  for (char16_t c : text) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    }
+  }
+  return out + "\"";
+}
+
+// Owns one reference to a JSCValue.
+class JsRef {
+ public:
+  explicit JsRef(JSCValue* value) : value_(value) {}
+  ~JsRef() {
+    if (value_ != nullptr) g_object_unref(value_);
+  }
+  JsRef(const JsRef&) = delete;
+  JsRef& operator=(const JsRef&) = delete;
+  JSCValue* get() const { return value_; }
+
+ private:
+  JSCValue* value_;
+};
+
+std::u16string StringOf(JSCValue* value) {
+  // As bytes, so that a NUL inside the text does not end it.
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (bytes == nullptr) return {};
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::u16string text = Utf8ToUtf16(std::string_view(data != nullptr ? data : "", size));
+  g_bytes_unref(bytes);
+  return text;
+}
+
+ScriptValue ValueOf(JSCValue* value) {
+  if (jsc_value_is_undefined(value)) return ScriptValue::Undefined();
+  if (jsc_value_is_null(value)) return ScriptValue::Null();
+  if (jsc_value_is_boolean(value)) return ScriptValue::Bool(jsc_value_to_boolean(value));
+  if (jsc_value_is_number(value)) return ScriptValue::Number(jsc_value_to_double(value));
+  if (jsc_value_is_string(value)) return ScriptValue::String(StringOf(value));
+  return ScriptValue::Other();
+}
+
+}  // namespace
+
+std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
+  std::string names;
+  for (const std::u16string& name : methodNames) names += (names.empty() ? "" : ",") + JsStringLiteral(name);
+  // Arguments that postMessage cannot carry (functions, symbols, big integers) or that the
+  // client never reads (objects) travel as {}, which arrives as a value of kind "other".
+  return R"JS((function () {
+  'use strict';
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers[")JS" +
+         std::string(kScriptChannel) + R"JS("];
+  if (!channel) return;
+  var post = channel.postMessage.bind(channel);
+  var external = {};
+  [)JS" + names +
+         R"JS(].forEach(function (name) {
+    external[name] = function () {
+      var args = [];
+      for (var i = 0; i < arguments.length; i++) {
+        var v = arguments[i], t = typeof v;
+        args[i] = (v === null || t === 'undefined' || t === 'number' || t === 'string' || t === 'boolean') ? v : {};
+      }
+      post({name: name, args: args});
+    };
+  });
+  Object.defineProperty(window, 'external', {value: Object.freeze(external), enumerable: true});
+})();
+)JS";
+}
+
+std::optional<ScriptCallMessage> DecodeScriptCall(JSCValue* message) {
+  if (message == nullptr || !jsc_value_is_object(message) || jsc_value_is_array(message)) return std::nullopt;
+  const JsRef name(jsc_value_object_get_property(message, "name"));
+  const JsRef args(jsc_value_object_get_property(message, "args"));
+  if (name.get() == nullptr || !jsc_value_is_string(name.get())) return std::nullopt;
+  if (args.get() == nullptr || !jsc_value_is_array(args.get())) return std::nullopt;
+  const JsRef length(jsc_value_object_get_property(args.get(), "length"));
+  if (length.get() == nullptr || !jsc_value_is_number(length.get())) return std::nullopt;
+  const double count = jsc_value_to_double(length.get());
+  if (!(count >= 0 && count <= static_cast<double>(kMaxScriptArguments))) return std::nullopt;
+
+  ScriptCallMessage call;
+  call.method = StringOf(name.get());
+  if (call.method.empty() || call.method.size() > kMaxScriptNameUnits) return std::nullopt;
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i) {
+    const JsRef element(jsc_value_object_get_property_at_index(args.get(), i));
+    call.args.push_back(element.get() != nullptr ? ValueOf(element.get()) : ScriptValue::Undefined());
+  }
+  return call;
+}
+
+}  // namespace mc

@@ -1,0 +1,211 @@
+// HTTP GET with libcurl, and the URL splitter; shared by every backend.
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/host/Network.h"
+
+namespace mc {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+bool HasControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// The URL curl is given: the split parts put back together, so that what reaches the server is
+// exactly the host, port and object that SplitUrl found.
+std::string Rebuild(const UrlParts& parts) {
+  const bool literalV6 = parts.host.find(':') != std::string::npos;
+  std::string url = parts.scheme + "://";
+  url += literalV6 ? "[" + parts.host + "]" : parts.host;
+  url += ":" + std::to_string(parts.port);
+  url += parts.object;
+  return url;
+}
+
+// One transfer's state, shared with curl's callbacks. Callbacks from C must not throw.
+class Transfer {
+ public:
+  Transfer(CURL* curl, const HttpOptions& options, HttpReceiver& receiver)
+      : curl_(curl), options_(options), receiver_(receiver) {}
+
+  // Hands the receiver the status once; false when the request is to end.
+  bool DeliverStatus() {
+    if (statusGiven_) return !stopped_;
+    statusGiven_ = true;
+    long code = 0;
+    if (curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
+      failed_ = true;
+      return false;
+    }
+    try {
+      stopped_ = !receiver_.OnStatus(static_cast<int>(code));
+    } catch (...) {
+      failed_ = true;
+      return false;
+    }
+    return !stopped_;
+  }
+
+  size_t Write(const char* data, size_t size) {
+    if (size == 0) return 0;
+    if (!DeliverStatus()) return 0;
+    if (size > options_.maxBodyBytes - std::min(received_, options_.maxBodyBytes)) {
+      failed_ = true;  // over the bound: the request fails, no shortened body is kept
+      return 0;
+    }
+    received_ += size;
+    try {
+      if (!receiver_.OnBody(std::string_view(data, size))) {
+        stopped_ = true;
+        return 0;
+      }
+    } catch (...) {
+      failed_ = true;
+      return 0;
+    }
+    return size;
+  }
+
+  bool Cancelled() const { return options_.cancel != nullptr && options_.cancel->load(); }
+  bool Stopped() const { return stopped_ && !failed_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  CURL* curl_;
+  const HttpOptions& options_;
+  HttpReceiver& receiver_;
+  uint64_t received_ = 0;
+  bool statusGiven_ = false;
+  bool stopped_ = false;
+  bool failed_ = false;
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+  return static_cast<Transfer*>(user)->Write(data, size * count);
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->Cancelled() ? 1 : 0;
+}
+
+void Configure(CURL* curl, CURLU* url, const HttpOptions& options, Transfer& transfer) {
+  curl_easy_setopt(curl, CURLOPT_CURLU, url);
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we run on several threads
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+  if (!options.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+  if (options.stallTimeoutMs > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.stallTimeoutMs + 999) / 1000));
+  }
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
+}  // namespace
+
+std::optional<UrlParts> SplitUrl(std::string_view url) {
+  if (HasControlByte(url)) return std::nullopt;
+  const size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) return std::nullopt;
+  UrlParts parts;
+  parts.scheme = Lower(url.substr(0, schemeEnd));
+  if (parts.scheme == "http") {
+    parts.port = 80;
+  } else if (parts.scheme == "https") {
+    parts.port = 443;
+  } else {
+    return std::nullopt;
+  }
+
+  const std::string_view rest = url.substr(schemeEnd + 3);
+  const size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+  std::string_view authority = rest.substr(0, authorityEnd);
+  // User name and password are never sent: the connection is made without them.
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+
+  std::string_view portText;
+  if (!authority.empty() && authority.front() == '[') {
+    const size_t close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    parts.host = std::string(authority.substr(1, close - 1));
+    const std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return std::nullopt;
+      portText = after.substr(1);
+    }
+  } else {
+    const size_t colon = authority.find(':');
+    parts.host = std::string(authority.substr(0, colon));
+    if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
+  }
+  if (parts.host.empty()) return std::nullopt;
+  if (!portText.empty()) {
+    int port = 0;
+    const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (error != std::errc() || end != portText.data() + portText.size() || port < 1 || port > 65535) {
+      return std::nullopt;
+    }
+    parts.port = port;
+  }
+
+  parts.object = std::string(rest.substr(authorityEnd));
+  if (parts.object.empty() || parts.object.front() != '/') parts.object.insert(0, "/");
+  return parts;
+}
+
+HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceiver& receiver) {
+  const std::optional<UrlParts> parts = SplitUrl(url);
+  if (!parts) return HttpResult::kBadUrl;
+  if (!StartNetworkStack()) return HttpResult::kFailed;
+
+  // Spaces and other bytes of the query stay as they are; the path keeps its dot segments.
+  CURLU* curlUrl = curl_url();
+  if (curlUrl == nullptr) return HttpResult::kFailed;
+  if (curl_url_set(curlUrl, CURLUPART_URL, Rebuild(*parts).c_str(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) !=
+      CURLUE_OK) {
+    curl_url_cleanup(curlUrl);
+    return HttpResult::kBadUrl;
+  }
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    curl_url_cleanup(curlUrl);
+    return HttpResult::kFailed;
+  }
+  Transfer transfer(curl, options, receiver);
+  Configure(curl, curlUrl, options, transfer);
+  const CURLcode code = curl_easy_perform(curl);
+  // An answer without a body calls no write callback: its status still reaches the receiver.
+  if (code == CURLE_OK) transfer.DeliverStatus();
+  curl_easy_cleanup(curl);
+  curl_url_cleanup(curlUrl);
+
+  if (transfer.Failed()) return HttpResult::kFailed;
+  if (transfer.Stopped()) return HttpResult::kStopped;
+  return code == CURLE_OK ? HttpResult::kComplete : HttpResult::kFailed;
+}
+
+}  // namespace mc

@@ -1,0 +1,80 @@
+// Sim backend, browser controls: the web view of each control (records navigations, refreshes,
+// silent mode and size; fires page events and script calls for tests) and the engine start.
+#include "platform/sim/SimBrowserPeer.h"
+
+#include <algorithm>
+
+#include "platform/BrowserControl.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace mc {
+
+SimBrowserPeer::SimBrowserPeer(SimPlatform& platform, BrowserControl& control)
+    : platform_(platform), control_(control) {
+  const Rect& rect = control.GetWindowRect();
+  width_ = rect.Width();
+  height_ = rect.Height();
+}
+
+SimBrowserPeer::~SimBrowserPeer() { platform_.ForgetBrowserPeer(this); }
+
+void SimBrowserPeer::Resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+bool SimBrowserPeer::FireBeforeNavigate(const std::u16string& url) {
+  const std::weak_ptr<bool> alive = alive_;
+  const bool cancel = control_.DispatchBeforeNavigate(url);
+  if (alive.expired() || cancel) return false;
+  pendingHost_ = control_.HostForNextDocument();
+  hasPendingHost_ = true;
+  return true;
+}
+
+void SimBrowserPeer::FireNavigateComplete(const std::u16string& url, const std::string& mimeType) {
+  currentHost_ = hasPendingHost_ ? pendingHost_ : control_.HostForNextDocument();
+  hasPendingHost_ = false;
+  document_ = std::make_shared<const BrowserDocument>(BrowserDocument{url, mimeType});
+  control_.DispatchNavigateComplete(url);
+}
+
+void SimBrowserPeer::FireDocumentComplete(const std::u16string& url) { control_.DispatchDocumentComplete(url); }
+
+bool SimBrowserPeer::FireNavigation(const std::u16string& url, const std::string& mimeType) {
+  const std::weak_ptr<bool> alive = alive_;
+  if (!FireBeforeNavigate(url)) return false;
+  FireNavigateComplete(url, mimeType);
+  if (alive.expired()) return false;
+  FireDocumentComplete(url);
+  return !alive.expired();
+}
+
+bool SimBrowserPeer::FireContextMenu() { return control_.DispatchContextMenu(); }
+
+ScriptCallOutcome SimBrowserPeer::FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder) {
+  if (!currentHost_.hasExternal) return ScriptCallOutcome::kNoExternal;
+  const auto& names = currentHost_.externalNames;
+  if (std::find(names.begin(), names.end(), method) == names.end()) return ScriptCallOutcome::kUnknownName;
+  return control_.DispatchScriptCall(method, std::move(callOrder));
+}
+
+void SimPlatform::StartBrowserEngineImpl() { ++browserEngineStarts_; }
+
+std::unique_ptr<BrowserPeer> SimPlatform::CreateBrowserPeerImpl(BrowserControl& control) {
+  if (browserCreationFails_) return nullptr;
+  auto peer = std::make_unique<SimBrowserPeer>(*this, control);
+  browserPeers_.push_back(peer.get());
+  return peer;
+}
+
+SimBrowserPeer* SimPlatform::BrowserPeerOf(const BrowserControl& control) const {
+  for (SimBrowserPeer* peer : browserPeers_) {
+    if (&peer->Control() == &control) return peer;
+  }
+  return nullptr;
+}
+
+void SimPlatform::ForgetBrowserPeer(SimBrowserPeer* peer) { std::erase(browserPeers_, peer); }
+
+}  // namespace mc

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "web/WebBrowser.h"
+#include "web/WebUIController.h"
+
+namespace mc {
+
+class Dispatch;
+
+// A browser control with the program's host behaviour: after EnableHostUI its documents show no
+// context menu, border or scroll bars, and page script reaches the object given to SetExternal.
+class CWebBrowserEx : public CWebBrowser {
+ public:
+  explicit CWebBrowserEx(Platform& platform) : CWebBrowser(platform) {}
+  ~CWebBrowserEx() override;
+
+  // False when the control has no web view (it was not created); its pages then keep the
+  // browser's own behaviour.
+  bool EnableHostUI();
+  // The object page script reaches as window.external. The caller keeps it alive for the life
+  // of the browser.
+  void SetExternal(Dispatch* external) { controller_.SetExternal(external); }
+
+  CWebUIController& Controller() { return controller_; }
+
+ private:
+  CWebUIController controller_;
+};
+
+}  // namespace mc

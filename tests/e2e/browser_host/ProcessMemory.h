@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mc::test {
+
+struct ProcessMemory {
+  int pid = 0;
+  std::string name;
+  long pssKiB = 0;
+};
+
+// This process and every process below it, with the memory each one owns a share of (PSS).
+std::vector<ProcessMemory> ProcessTreeMemory();
+
+}  // namespace mc::test

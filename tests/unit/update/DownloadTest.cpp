@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "unit/support/TempDir.h"
+#include "unit/update/support/LocalServer.h"
+#include "update/Download.h"
+
+namespace mc {
+namespace {
+
+std::string ProgramBytes() {
+  std::string bytes = "\x7f" "ELF";
+  for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 13 % 256);
+  return bytes;
+}
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  DownloadTest() {
+    auto& routes = server.Routes();
+    routes.Get("/client", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(ProgramBytes(), "application/octet-stream");
+    });
+    routes.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/client"); });
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("<html>not found</html>", "text/html");
+    });
+    routes.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(100000, "application/octet-stream",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) return false;
+                                 sink.write(std::string(3000, 'x').data(), 3000);
+                                 return true;
+                               });
+    });
+    server.Start();
+  }
+
+  HttpOptions Options(const std::string& userAgent = "client") const {
+    HttpOptions options = ExecutableDownloadOptions(userAgent, nullptr);
+    options.totalTimeoutMs = 5000;
+    return options;
+  }
+
+  test::TempDir dir;
+  test::LocalServer server;
+};
+
+TEST_F(DownloadTest, WritesTheBodyAndSendsTheProgramsName) {
+  const DownloadJob job{server.Url("/moved"), dir / "123client"};
+  ASSERT_TRUE(Download(job, Options("傲视天地")));
+  EXPECT_EQ(ReadWholeFile(job.localPath), ProgramBytes());
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].userAgent, "傲视天地");
+}
+
+TEST_F(DownloadTest, ARefusedAnswerLeavesAnEmptyFile) {
+  const DownloadJob job{server.Url("/missing"), dir / "123version.txt"};
+  EXPECT_FALSE(Download(job, Options()));
+  EXPECT_EQ(ReadWholeFile(job.localPath), std::optional<std::string>(""));
+}
+
+TEST_F(DownloadTest, AnInternetFailureDeletesTheLocalFile) {
+  HttpOptions bounded = Options();
+  bounded.maxBodyBytes = 1000;
+  std::atomic<bool> cancelled{true};
+  HttpOptions cancelling = Options();
+  cancelling.cancel = &cancelled;
+  const std::vector<std::pair<std::string, HttpOptions>> cases = {
+      {server.Url("/cut"), Options()},                // broken off inside the body
+      {"http://127.0.0.1:1/client", Options()},       // refused
+      {"", Options()},                                // no address at all
+      {server.Url("/client"), bounded},               // larger than a download may be
+      {server.Url("/client"), cancelling},            // the program is ending
+  };
+  for (const auto& [url, options] : cases) {
+    const DownloadJob job{url, dir.Write("123client", "left from before")};
+    EXPECT_FALSE(Download(job, options)) << url;
+    EXPECT_FALSE(PathHasAttributes(job.localPath)) << url;
+  }
+}
+
+TEST_F(DownloadTest, AFileThatCannotBeCreatedFails) {
+  const DownloadJob job{server.Url("/client"), dir / "no-such-folder/123client"};
+  EXPECT_FALSE(Download(job, Options()));
+  EXPECT_FALSE(PathHasAttributes(job.localPath));
+}
+
+TEST(DownloadSecure, HttpsDownloadsAreCheckedAgainstTheCertificate) {
+  test::TempDir dir;
+  test::WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
+  test::LocalServer server(dir / "cert.pem", dir / "key.pem");
+  server.Routes().Get("/client", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(ProgramBytes(), "application/octet-stream");
+  });
+  server.Start();
+  const DownloadJob job{server.Url("/client"), dir / "1client"};
+
+  EXPECT_FALSE(Download(job, ExecutableDownloadOptions("client", nullptr)));
+  EXPECT_FALSE(PathHasAttributes(job.localPath));
+
+  HttpOptions trusting = ExecutableDownloadOptions("client", nullptr);
+  trusting.caFile = dir / "cert.pem";
+  ASSERT_TRUE(Download(job, trusting));
+  EXPECT_EQ(ReadWholeFile(job.localPath), ProgramBytes());
+}
+
+}  // namespace
+}  // namespace mc
