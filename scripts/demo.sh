@@ -1,25 +1,165 @@
 #!/usr/bin/env bash
-# The demo: installs what is needed, builds the client, the skin tool and the demo skin, brands
-# the client with the demo skin and starts it. Without a display it runs on a private Xvfb.
+# The demo, from a fresh Debian 12 machine: installs what is needed, builds, starts demo-operator
+# on a free port, brands the client with a demo skin made for that port and starts it.
+#   With a display: the launcher opens there; log in on its page, the client prints the game's
+#   address and ends.
+#   Without one: a private Xvfb; the script logs in with xdotool, saves a screenshot of each
+#   stage and prints their paths.
+# Everything the script starts is stopped when it ends, also on Ctrl-C.
+# MC_BUILD_DIR picks another build folder (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build
+root="$PWD"
+build="${MC_BUILD_DIR:-build}"
+[[ "$build" == /* ]] || build="$root/$build"
 
-client="$PWD/build/microclient-demo"
-echo "demo skin:      $PWD/build/demo-skin.zip"
-build/tools/skin/microclient-skin check build/demo-skin.zip
+scripts/install-deps.sh
+scripts/build.sh "$build"
+
+run="$build/demo-run"
+rm -rf "$run"
+mkdir -p "$run/skin" "$run/shots"
+
+operator_pid="" client_pid="" xvfb_pid=""
+stop() {
+  # Each program leads a process group of its own (setsid below), which also holds what it started
+  # (the client's web processes). The client goes first, so its page asks nothing of a stopped
+  # operator.
+  local pid tries
+  for pid in "$client_pid" "$operator_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    tries=50
+    while kill -0 -- "-$pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.1; done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  done
+}
+trap stop EXIT
+trap 'echo "interrupted"; exit 130' INT TERM
+
+fail() {
+  echo "demo: $*" >&2
+  exit 1
+}
+
+# Polls `condition` (a command) every 0.1 s for at most `seconds`.
+wait_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- the operator and the branded client ---------------------------------------------------------
+
+# Each program runs in a session of its own, so that Ctrl-C reaches this script only, which then
+# stops them in order. (setsid does not fork here: a background child leads no process group.)
+setsid "$build/demo/operator/demo-operator" --port 0 >"$run/operator.log" 2>&1 &
+operator_pid=$!
+operator_listening() { grep -q '^listening on ' "$run/operator.log"; }
+wait_for 10 operator_listening || fail "demo-operator did not start: $(cat "$run/operator.log")"
+base=$(sed -n '1s/^listening on //p' "$run/operator.log")
+echo "demo-operator:  $base (request log $run/operator.log)"
+
+"$build/demo/skingen/demo-skingen" "$run/skin" --base-url "$base"
+skin_tool="$build/tools/skin/microclient-skin"
+"$skin_tool" pack "$run/skin" "$run/demo-skin.zip"
+"$skin_tool" check "$run/demo-skin.zip"
+client="$run/microclient-demo"
+"$skin_tool" attach "$build/src/app/microclient" "$run/demo-skin.zip" "$client"
 echo "branded client: $client"
 
-run_dir="$PWD/build/demo-run"
-mkdir -p "$run_dir"
-cd "$run_dir"
-status=0
+# --- with a display: the user drives ----------------------------------------------------------
+
 if [ -n "${DISPLAY:-}" ]; then
-  "$client" || status=$?
-else
-  echo "no display: running on a private Xvfb"
-  xvfb-run -a -s "-screen 0 1366x768x24" "$client" || status=$?
+  echo "starting the client on $DISPLAY: log in on the launcher's page"
+  (cd "$run" && exec setsid "$client") &
+  client_pid=$!
+  status=0
+  wait "$client_pid" || status=$?
+  echo "client exited with code $status"
+  exit "$status"
 fi
+
+# --- without one: a private X server, driven with xdotool ---------------------------------------
+
+echo "no display: running on a private Xvfb and logging in with xdotool"
+setsid Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$run/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+display_known() { [ -s "$run/display" ]; }
+wait_for 10 display_known || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$run/display")" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+unset WAYLAND_DISPLAY
+
+shot_number=0
+screenshot() {
+  shot_number=$((shot_number + 1))
+  local path="$run/shots/$shot_number-$1.png"
+  xwd -root -silent | convert xwd:- "$path"
+  shots+=("$path")
+}
+shots=()
+
+# A home of the run's own: the desktop shortcut and the web view's data stay in the run folder.
+home="$run/home"
+mkdir -p "$home"
+(cd "$run" && exec setsid env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" "$client") >"$run/client.log" 2>&1 &
+client_pid=$!
+echo "client log:     $run/client.log"
+
+client_running() { kill -0 "$client_pid" 2>/dev/null; }
+launcher_window() {
+  client_running || fail "the client ended before its launcher showed: $(cat "$run/client.log")"
+  window=$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n1) && [ -n "$window" ]
+}
+wait_for 60 launcher_window || fail "no launcher window within 60 s"
+page_loaded() {
+  client_running || fail "the client ended before the login page loaded: $(cat "$run/client.log")"
+  grep -q '^GET /marker/login-loaded' "$run/operator.log"
+}
+wait_for 60 page_loaded || fail "the login page did not load within 60 s"
+sleep 0.5 # the load event comes just before the page's first paint
+screenshot launcher
+
+# The login page's rectangle in the launcher: the skin's page link (type 4).
+read -r page_x page_y < <(tr -d '\r' <"$run/skin/config/cg.txt" | awk -F= '
+  /^\[/ { if (type == 4) exit; type = x = y = ""; next }
+  $1 == "x" { x = $2 } $1 == "y" { y = $2 } $1 == "type" { type = $2 }
+  END { if (type == 4) print x, y }') || true
+[ -n "${page_x:-}" ] || fail "the skin has no login page link"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# A click on the page's blank top-left corner gives it the keyboard (the pointer stays there: with
+# no window manager, keys go to the window under the pointer); Tab then reaches the account field.
+xdotool mousemove --sync $((X + page_x + 12)) $((Y + page_y + 12)) click 1
+sleep 0.2
+# Lower-case letters and digits only: the launcher drops keys pressed with Shift held.
+xdotool key Tab
+xdotool type --delay 30 demo2024
+xdotool key Tab
+xdotool type --delay 30 secret42
+sleep 0.3
+screenshot login-filled
+xdotool key Return
+
+game_url() {
+  grep -q '^game url: ' "$run/client.log" && return 0
+  client_running || fail "the client ended without a game address: $(cat "$run/client.log")"
+  return 1
+}
+wait_for 60 game_url || fail "no game address within 60 s of the login"
+sleep 0.3
+screenshot launcher-closed
+status=0
+wait "$client_pid" || status=$?
+
+grep '^game url: ' "$run/client.log"
 echo "client exited with code $status"
+echo "screenshots:"
+printf '  %s\n' "${shots[@]}"
 exit "$status"

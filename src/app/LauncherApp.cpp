@@ -1,6 +1,10 @@
 #include "app/LauncherApp.h"
 
+#include <cstdio>
+
 #include "app/DesktopShortcut.h"
+#include "launcher/LauncherTranslucentDlg.h"
+#include "platform/Codepage.h"
 #include "platform/Platform.h"
 #include "res/Texts.h"
 #include "skin/ConfigReader.h"
@@ -54,11 +58,31 @@ StartDecision LauncherApp::RunStartRoutine() {
   return {FirstWindow::kLauncher, {}};
 }
 
+StartDecision LauncherApp::RunLauncher() {
+  if (!launcherBackground) return {};
+  {
+    CLauncherTranslucentDlg launcher(*this, std::move(*launcherBackground));
+    launcherBackground.reset();  // the launcher owns it now
+    launcherWindow = &launcher;
+    launcher.DoModal();
+    launcherWindow = nullptr;
+  }
+  if (gameUrl.empty()) return {};
+  return {FirstWindow::kGame, CutToField(gameUrl, kGameUrlField)};
+}
+
+// The game window takes over here once it exists; until then the address it would open is
+// announced on standard output, and the program ends as it does when that window closes.
+void LauncherApp::RunGameWindow(const std::string& urlGbk) {
+  const std::string line = "game url: " + GbkToUtf8(urlGbk) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
 int LauncherApp::InitInstance() {
-  const StartDecision decision = RunStartRoutine();
-  // The launcher and game windows take over from here once they exist; until then the
-  // program ends where it would open the first of them.
-  (void)decision;
+  StartDecision decision = RunStartRoutine();
+  if (decision.window == FirstWindow::kLauncher) decision = RunLauncher();
+  if (decision.window == FirstWindow::kGame) RunGameWindow(decision.gameUrl);
   return ExitInstance();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "skin/Configuration.h"
 #include "update/UpdateNames.h"
+#include "update/UpdateWorker.h"
 
 namespace mc {
 
@@ -42,6 +43,11 @@ class LauncherApp {
 
   // The start sequence up to the choice of the first window.
   StartDecision RunStartRoutine();
+  // Shows the launcher with the launcher background until it closes; the game window is next
+  // when it left a game URL, which comes back cut to the game window's field.
+  StartDecision RunLauncher();
+  // Opens the game window on `urlGbk`, the window's last step.
+  void RunGameWindow(const std::string& urlGbk);
 
   // The executable's file name without folder and extension: the caption of boxes that name none.
   std::string DisplayName() const;
@@ -63,6 +69,8 @@ class LauncherApp {
   std::string serverName;
   std::vector<ServerEntry> serverList;
   bool chatVisible = false;
+  // The update check the launcher starts; it goes on after the launcher has closed.
+  UpdateWorker updateWorker;
 
  private:
   void DeleteUpdateLeftovers();

@@ -25,6 +25,9 @@ class BrowserControl : public Window {
   explicit BrowserControl(Platform& platform);
   ~BrowserControl() override;
 
+  // A web page takes every key itself: typing, Enter in forms, Escape.
+  bool WantsAllKeys() const override { return true; }
+
   // Creates the control as a child of `parent` with its web view. False when either cannot be
   // made; the control then has no window.
   bool CreateControl(const Rect& rect, Window* parent, int controlId, bool visible);

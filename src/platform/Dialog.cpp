@@ -86,11 +86,24 @@ bool Dialog::OnCommand(int id, int notifyCode) {
   return Window::OnCommand(id, notifyCode);
 }
 
-// The dialog manager's keyboard interface: Enter is the OK command, Escape the Cancel command.
+// The dialog manager's keyboard interface: a control that wants every key gets it (Enter and
+// Escape included); otherwise Enter is the OK command and Escape the Cancel command.
 bool Dialog::PreTranslateMessage(const Message& msg) {
+  const bool key = msg.kind == MessageKind::kKeyDown || msg.kind == MessageKind::kKeyUp ||
+                   msg.kind == MessageKind::kChar || msg.kind == MessageKind::kSysKeyDown;
+  if (key && msg.window != nullptr && msg.window != this && msg.window->WantsAllKeys()) {
+    keyHandedToControl_ = true;
+    return false;
+  }
   if (msg.kind == MessageKind::kKeyDown && msg.key == kVkReturn) return OnCommand(kIdOk, 0);
   if (msg.kind == MessageKind::kKeyDown && msg.key == kVkEscape) return OnCommand(kIdCancel, 0);
   return false;
+}
+
+bool Dialog::TakeKeyHandedToControl() {
+  const bool handed = keyHandedToControl_;
+  keyHandedToControl_ = false;
+  return handed;
 }
 
 // Closing a dialog from the window system (title bar, Alt+F4) is the Cancel command.

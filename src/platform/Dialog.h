@@ -28,11 +28,13 @@ class Dialog : public Window {
   virtual void OnCancel();
   bool OnCommand(int id, int notifyCode) override;
   bool PreTranslateMessage(const Message& msg) override;
+  bool TakeKeyHandedToControl() override;
   void OnClose() override;
   // The dialog's background is the colour its OnCtlColor gives for kDialog.
   bool OnEraseBkgnd(Canvas& canvas) override;
 
  private:
+  bool keyHandedToControl_ = false;
   // The window spec for creating the dialog owned by `owner`.
   WindowSpec SpecFor(Window* owner) const;
 

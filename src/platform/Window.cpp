@@ -240,6 +240,7 @@ Window* Window::GetTopLevel() {
 bool Window::DispatchInput(const Message& msg) {
   for (Window* w = this; w != nullptr; w = w->GetParent()) {
     if (w->PreTranslateMessage(msg)) return true;
+    if (w->TakeKeyHandedToControl()) break;
   }
   const bool mouse = IsMouseMessage(msg.kind);
   if (!peer_ || (mouse && !enabled_)) return false;

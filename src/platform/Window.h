@@ -31,6 +31,11 @@ class Window {
 
   Platform& GetPlatform() const { return platform_; }
 
+  // Controls that take every key themselves (a web page's text fields) answer true; the
+  // dialog manager then hands them the key instead of interpreting it.
+  virtual bool WantsAllKeys() const { return false; }
+
+
   // Makes the window: the peer, then PreSubclassWindow and OnCreate; a window created visible
   // is shown after OnCreate. False when the backend cannot make it or OnCreate answers -1.
   bool Create(const WindowSpec& spec, Window* parent);
@@ -130,6 +135,9 @@ class Window {
   // Returns 0 to go on with the creation, -1 to fail it.
   virtual int OnCreate();
   virtual bool PreTranslateMessage(const Message& msg);
+  // True once, after this window's dialog processing handed the message on to its control:
+  // the message goes to the control and no window above sees it.
+  virtual bool TakeKeyHandedToControl() { return false; }
   virtual bool OnCommand(int id, int notifyCode);
   virtual void OnMove(int x, int y);
   virtual void OnSize(int type, int cx, int cy);

@@ -62,6 +62,34 @@ TEST(SimDialog, EnterAndEscapeAreOkAndCancelAndClosingIsCancel) {
   EXPECT_EQ(dialog.cancels, 1);
 }
 
+// A control that takes every key, as a web page does.
+class KeyHungryChild : public Window {
+ public:
+  using Window::Window;
+  bool WantsAllKeys() const override { return true; }
+};
+
+TEST(SimDialog, KeysForAControlThatWantsThemAllPassTheDialogAndItsOwners) {
+  SimPlatform platform;
+  CountingDialog dialog(platform);
+  KeyHungryChild page(platform);
+  platform.Script([&] {
+    ASSERT_TRUE(page.Create(WindowSpec{WindowKind::kChild, "", {10, 10, 50, 50}, 150, true}, &dialog));
+    for (unsigned key : {unsigned{kVkEscape}, unsigned{kVkReturn}, unsigned{'A'}}) {
+      Message msg{MessageKind::kKeyDown, key};
+      msg.flags = 0x4;  // Shift held
+      msg.window = &page;
+      EXPECT_FALSE(page.DispatchInput(msg)) << key << ": the key goes on to the page";
+    }
+    EXPECT_EQ(dialog.cancels + dialog.oks, 0);
+    Message escape{MessageKind::kKeyDown, kVkEscape};
+    escape.window = &dialog;
+    EXPECT_TRUE(dialog.DispatchInput(escape)) << "the dialog's own Escape still cancels";
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_EQ(dialog.cancels, 1);
+}
+
 TEST(SimDialog, AnIdleModalLoopIsAFailureNotAHang) {
   SimPlatform platform;
   CountingDialog dialog(platform);

@@ -32,6 +32,11 @@ GtkWindow* NativeToplevel(Window* window) {
 }  // namespace
 
 std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
+  // The client draws with cairo and renders pages without GPU acceleration, yet GDK probes
+  // OpenGL at display open and WebKit sets up EGL for its DMA-BUF renderer, each loading a
+  // software GL stack that costs start-up time and memory. A user's own setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   return std::unique_ptr<GtkPlatform>(new GtkPlatform());
 }
@@ -55,21 +60,27 @@ int GtkPlatform::MessageBoxImpl(Window* owner, const std::string& textGbk, const
   gtk_window_set_position(GTK_WINDOW(dialog), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   int cancelAnswer = kIdOk;
+  int defaultAnswer = kIdOk;
+  const bool secondIsDefault = (flags & kMbDefButton2) != 0;
   switch (flags & kMbButtonMask) {
     case kMbOkCancel:
       gtk_dialog_add_buttons(GTK_DIALOG(dialog), "取消", kIdCancel, "确定", kIdOk, nullptr);
-      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdOk);
+      defaultAnswer = secondIsDefault ? kIdCancel : kIdOk;
       cancelAnswer = kIdCancel;
       break;
     case kMbYesNo:
       gtk_dialog_add_buttons(GTK_DIALOG(dialog), "否", kIdNo, "是", kIdYes, nullptr);
-      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdYes);
+      defaultAnswer = secondIsDefault ? kIdNo : kIdYes;
       cancelAnswer = kIdNo;
       break;
     default:
       gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", kIdOk);
-      gtk_dialog_set_default_response(GTK_DIALOG(dialog), kIdOk);
       break;
+  }
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), defaultAnswer);
+  // Enter answers with the default button: it starts with the focus.
+  if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), defaultAnswer)) {
+    gtk_widget_grab_focus(button);
   }
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

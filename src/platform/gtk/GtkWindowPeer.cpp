@@ -93,6 +93,16 @@ const char* CursorName(CursorShape shape) {
   return "default";
 }
 
+// The innermost window whose widget contains `widget`, or null.
+Window* WindowContaining(GtkWidget* widget) {
+  for (GtkWidget* w = widget; w != nullptr; w = gtk_widget_get_parent(w)) {
+    for (const auto& [window, peer] : Peers()) {
+      if (peer->Widget() == w || peer->Fixed() == w) return const_cast<Window*>(window);
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowSpec& spec, Window* parent) {
@@ -195,6 +205,7 @@ void GtkWindowPeer::ApplyText(const std::string& gbk) {
 }
 
 void GtkWindowPeer::ApplyShow(ShowState state) {
+  if (IsTop() && colourKeyed_ && shape_ == nullptr && state != ShowState::kHide) PrepareKeyShape();
   switch (state) {
     case ShowState::kHide: gtk_widget_hide(widget_); break;
     case ShowState::kMinimize:
@@ -311,23 +322,46 @@ bool GtkWindowPeer::ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned f
 }
 
 // The key-coloured pixels of the window's own painting are cut out; its visible children stay.
-void GtkWindowPeer::UpdateKeyShape(const Bitmap& pixels) {
+cairo_region_t* GtkWindowPeer::KeyShapeOf(const Bitmap& pixels) const {
   cairo_region_t* region = RegionWithout(pixels, keyArgb_);
-  gtk_container_forall(
-      GTK_CONTAINER(fixed_),
-      [](GtkWidget* child, gpointer data) {
-        if (!gtk_widget_get_visible(child) || !gtk_widget_get_child_visible(child)) return;
-        GtkAllocation a;
-        gtk_widget_get_allocation(child, &a);
-        const cairo_rectangle_int_t r{a.x, a.y, a.width, a.height};
-        cairo_region_union_rectangle(static_cast<cairo_region_t*>(data), &r);
-      },
-      region);
+  for (const Window* child : window_.GetPlatform().WindowsOwnedBy(window_)) {
+    if (child->GetKind() != WindowKind::kChild || !child->IsWindowVisible()) continue;
+    const Rect& r = child->GetWindowRect();
+    const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
+    cairo_region_union_rectangle(region, &rect);
+  }
+  return region;
+}
+
+void GtkWindowPeer::UpdateKeyShape(const Bitmap& pixels) {
+  cairo_region_t* region = KeyShapeOf(pixels);
   if (shape_ != nullptr && cairo_region_equal(shape_, region)) {
     cairo_region_destroy(region);
     return;
   }
   if (shape_ != nullptr) cairo_region_destroy(shape_);
+  shape_ = region;
+  SetShape(shape_, shape_);
+}
+
+// Before a key-coloured window first shows, it is painted off screen for its shape. Otherwise its
+// first paint reaches the screen before the shape that paint finds takes effect, and the window
+// flashes up filled with the key colour (seen under Xvfb with GTK 3.24). A window that would show
+// nothing at all is left unshaped: GDK paints no part of a window outside its shape, so with an
+// empty one no paint would ever come to find the real shape.
+void GtkWindowPeer::PrepareKeyShape() {
+  const Rect client = window_.GetClientRect();
+  if (client.IsEmpty()) return;
+  Bitmap pixels(client.Width(), client.Height());
+  {
+    std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
+    window_.DispatchPaint(*canvas, true);
+  }
+  cairo_region_t* region = KeyShapeOf(pixels);
+  if (cairo_region_is_empty(region)) {
+    cairo_region_destroy(region);
+    return;
+  }
   shape_ = region;
   SetShape(shape_, shape_);
 }
@@ -509,11 +543,16 @@ gboolean GtkWindowPeer::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* even
 gboolean GtkWindowPeer::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* peer = static_cast<GtkWindowPeer*>(self);
   Window* target = peer->window_.GetPlatform().GetFocus();
+  // A widget of a control's own (a web view) may hold the keyboard focus without the window
+  // model knowing: the key is then for the control that contains it.
+  if (GTK_IS_WINDOW(peer->widget_)) {
+    if (Window* holder = WindowContaining(gtk_window_get_focus(GTK_WINDOW(peer->widget_)))) target = holder;
+  }
   if (target == nullptr || target->GetTopLevel() != &peer->window_) target = &peer->window_;
   Message msg;
   msg.kind = MessageKind::kKeyDown;
   msg.key = VirtualKeyOf(event->keyval);
-  msg.flags = event->state;
+  msg.flags = MouseFlagsOf(event->state);  // Shift and Ctrl as the windows test them
   msg.targetId = target->GetDlgCtrlID();
   msg.window = target;
   return target->DispatchInput(msg) ? TRUE : FALSE;

@@ -51,6 +51,10 @@ class GtkWindowPeer final : public WindowPeer {
   void ConnectSignals();
   void Paint(cairo_t* cr);
   void UpdateKeyShape(const Bitmap& pixels);
+  // The shape of a key-coloured window from its pixels: what is not the key colour, and its
+  // visible children. The caller owns the region.
+  cairo_region_t* KeyShapeOf(const Bitmap& pixels) const;
+  void PrepareKeyShape();
   void SetShape(cairo_region_t* visible, cairo_region_t* input);
   void QueueTopLevelDraw();
   void DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags);
