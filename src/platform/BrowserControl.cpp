@@ -12,12 +12,12 @@ BrowserControl::~BrowserControl() {
 }
 
 bool BrowserControl::CreateControl(const Rect& rect, Window* parent, int controlId, bool visible) {
-  WindowSpec spec;
-  spec.kind = WindowKind::kChild;
-  spec.rect = rect;
-  spec.controlId = controlId;
-  spec.visible = visible;
-  if (!Create(spec, parent)) return false;
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.rect = rect;
+  params.controlId = controlId;
+  params.visible = visible;
+  if (!Create(params, parent)) return false;
   browserPeer_ = GetPlatform().CreateBrowserPeer(*this);
   if (!browserPeer_) {
     DestroyWindow();

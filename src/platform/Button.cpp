@@ -8,14 +8,14 @@ namespace mc {
 Button::Button(Platform& platform) : Window(platform) {}
 
 bool Button::Create(const std::string& captionGbk, uint32_t style, const Rect& rect, Window* parent, int id) {
-  WindowSpec spec;
-  spec.kind = WindowKind::kChild;
-  spec.text = captionGbk;
-  spec.rect = rect;
-  spec.controlId = id;
-  spec.style = style;
-  spec.visible = (style & kStyleVisible) != 0;
-  return Window::Create(spec, parent);
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.text = captionGbk;
+  params.rect = rect;
+  params.controlId = id;
+  params.style = style;
+  params.visible = (style & kStyleVisible) != 0;
+  return Window::Create(params, parent);
 }
 
 void Button::SetState(bool pushed) {

@@ -6,39 +6,39 @@
 
 namespace mc {
 
-Dialog::Dialog(Platform& platform, WindowSpec spec) : Window(platform), spec_(std::move(spec)) {}
+Dialog::Dialog(Platform& platform, WindowParams params) : Window(platform), params_(std::move(params)) {}
 
 Dialog::Dialog(Platform& platform, DialogTemplate dialogTemplate)
     : Window(platform), template_(std::move(dialogTemplate)) {}
 
-WindowSpec Dialog::SpecFor(Window* owner) const {
-  if (!template_) return spec_;
+WindowParams Dialog::ParamsFor(Window* owner) const {
+  if (!template_) return params_;
   const DialogTemplate& t = *template_;
   const Font font{t.fontFaceGbk, PointsToPixels(t.fontPoints)};
   Rect rect = DialogUnitsToPixels(t.dialogUnits, GetPlatform().GetFontMetrics(font));
-  WindowSpec spec;
-  spec.kind = (t.style & kStyleChild) != 0 ? WindowKind::kChild
+  WindowParams params;
+  params.kind = (t.style & kStyleChild) != 0 ? WindowKind::kChild
               : (t.style & kStylePopup) != 0 ? WindowKind::kPopup
                                              : WindowKind::kTopLevel;
   // A pop-up's template position counts from its owner's client area.
-  if (spec.kind != WindowKind::kTopLevel && owner != nullptr) {
+  if (params.kind != WindowKind::kTopLevel && owner != nullptr) {
     const Point origin = owner->ClientToScreen(Point{});
-    if (spec.kind == WindowKind::kPopup) rect = rect.Offset(origin.x, origin.y);
+    if (params.kind == WindowKind::kPopup) rect = rect.Offset(origin.x, origin.y);
   }
-  spec.text = t.captionGbk;
-  spec.rect = rect;
-  spec.style = t.style & ~kStyleVisible;  // shown after OnInitDialog
-  spec.exStyle = t.exStyle;
-  return spec;
+  params.text = t.captionGbk;
+  params.rect = rect;
+  params.style = t.style & ~kStyleVisible;  // shown after OnInitDialog
+  params.exStyle = t.exStyle;
+  return params;
 }
 
 int Dialog::DoModal(Window* owner) {
   modeless_ = false;
   modalEnded_ = false;
   modalResult_ = -1;
-  WindowSpec spec = SpecFor(owner);
-  spec.visible = false;
-  if (!Create(spec, owner)) return -1;
+  WindowParams params = ParamsFor(owner);
+  params.visible = false;
+  if (!Create(params, owner)) return -1;
   if (OnInitDialog() && !IsWindowVisible() && !modalEnded_) ShowWindow(ShowState::kShow);
   if (!modalEnded_ && IsCreated()) {
     modalRunning_ = true;
@@ -53,10 +53,10 @@ bool Dialog::CreateModeless(Window* owner) {
   modeless_ = true;
   modalEnded_ = false;
   modalResult_ = -1;
-  const bool visible = template_ ? (template_->style & kStyleVisible) != 0 : spec_.visible;
-  WindowSpec spec = SpecFor(owner);
-  spec.visible = false;
-  if (!Create(spec, owner)) return false;
+  const bool visible = template_ ? (template_->style & kStyleVisible) != 0 : params_.visible;
+  WindowParams params = ParamsFor(owner);
+  params.visible = false;
+  if (!Create(params, owner)) return false;
   OnInitDialog();
   if (visible && IsCreated() && !modalEnded_ && !IsWindowVisible()) ShowWindow(ShowState::kShow);
   return IsCreated();

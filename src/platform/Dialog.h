@@ -12,7 +12,7 @@ namespace mc {
 // CreateModeless creates it, calls OnInitDialog and leaves it running; EndDialog then hides it.
 class Dialog : public Window {
  public:
-  Dialog(Platform& platform, WindowSpec spec);
+  Dialog(Platform& platform, WindowParams params);
   Dialog(Platform& platform, DialogTemplate dialogTemplate);
 
   int DoModal(Window* owner = nullptr);
@@ -35,10 +35,10 @@ class Dialog : public Window {
 
  private:
   bool keyHandedToControl_ = false;
-  // The window spec for creating the dialog owned by `owner`.
-  WindowSpec SpecFor(Window* owner) const;
+  // The window params for creating the dialog owned by `owner`.
+  WindowParams ParamsFor(Window* owner) const;
 
-  WindowSpec spec_;
+  WindowParams params_;
   std::optional<DialogTemplate> template_;
   bool modeless_ = false;
   bool modalRunning_ = false;

@@ -56,8 +56,8 @@ class Platform {
   bool StartNetwork() { return StartNetworkImpl(); }
 
   // Windows: the backend makes a peer for a window being created, and runs modal loops.
-  std::unique_ptr<WindowPeer> CreatePeer(Window& window, const WindowSpec& spec, Window* parent) {
-    return CreatePeerImpl(window, spec, parent);
+  std::unique_ptr<WindowPeer> CreatePeer(Window& window, const WindowParams& params, Window* parent) {
+    return CreatePeerImpl(window, params, parent);
   }
   void RunModalLoop(Dialog& dialog) { RunModalLoopImpl(dialog); }
   void EndModalLoop(Dialog& dialog) { EndModalLoopImpl(dialog); }
@@ -150,7 +150,7 @@ class Platform {
   virtual std::string CurrentDirectoryImpl() const = 0;
   virtual std::string DesktopDirectoryImpl() const = 0;
   virtual bool StartNetworkImpl() = 0;
-  virtual std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) = 0;
+  virtual std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowParams& params, Window* parent) = 0;
   virtual void RunModalLoopImpl(Dialog& dialog) = 0;
   virtual void EndModalLoopImpl(Dialog& dialog) = 0;
   virtual void ExitProcessImpl(int code) = 0;

@@ -9,20 +9,20 @@ Window::Window(Platform& platform) : platform_(platform) {}
 
 Window::~Window() { TearDown(); }
 
-bool Window::Create(const WindowSpec& spec, Window* parent) {
+bool Window::Create(const WindowParams& params, Window* parent) {
   if (peer_) return false;
   parent_ = parent;
-  kind_ = spec.kind;
-  text_ = spec.text;
-  rect_ = spec.rect;
-  controlId_ = spec.controlId;
-  style_ = spec.style & ~(kStyleVisible | kStyleDisabled | kStyleChild);
-  exStyle_ = spec.exStyle;
-  enabled_ = (spec.style & kStyleDisabled) == 0;
+  kind_ = params.kind;
+  text_ = params.text;
+  rect_ = params.rect;
+  controlId_ = params.controlId;
+  style_ = params.style & ~(kStyleVisible | kStyleDisabled | kStyleChild);
+  exStyle_ = params.exStyle;
+  enabled_ = (params.style & kStyleDisabled) == 0;
   visible_ = false;
   showState_ = ShowState::kHide;
   erasePending_ = true;
-  WindowSpec hidden = spec;
+  WindowParams hidden = params;
   hidden.visible = false;
   hidden.style &= ~kStyleVisible;
   peer_ = platform_.CreatePeer(*this, hidden, parent);
@@ -35,7 +35,7 @@ bool Window::Create(const WindowSpec& spec, Window* parent) {
     return false;
   }
   if (!enabled_) peer_->ApplyEnabled(false);
-  if (spec.visible || (spec.style & kStyleVisible) != 0) ShowWindow(ShowState::kShow);
+  if (params.visible || (params.style & kStyleVisible) != 0) ShowWindow(ShowState::kShow);
   return true;
 }
 

@@ -38,7 +38,7 @@ class Window {
 
   // Makes the window: the peer, then PreSubclassWindow and OnCreate; a window created visible
   // is shown after OnCreate. False when the backend cannot make it or OnCreate answers -1.
-  bool Create(const WindowSpec& spec, Window* parent);
+  bool Create(const WindowParams& params, Window* parent);
   // Destroys the window's children and owned windows first, then the window itself.
   void DestroyWindow();
   bool IsCreated() const { return peer_ != nullptr; }

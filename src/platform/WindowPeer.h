@@ -19,7 +19,7 @@ enum class WindowKind { kTopLevel, kPopup, kChild };
 
 // What a window is created with. Texts are GBK. For a child, `rect` is in the parent's client
 // coordinates; for other windows it is on the screen.
-struct WindowSpec {
+struct WindowParams {
   WindowKind kind = WindowKind::kTopLevel;
   std::string text;
   Rect rect;

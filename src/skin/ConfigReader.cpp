@@ -23,23 +23,23 @@ constexpr int32_t kEdgeImageMissing = 9;
 constexpr int32_t kMaxSections = 10000;
 
 template <typename Record>
-void ReadSection(const IniFile& ini, const std::string& section, const std::vector<KeySpec<Record>>& keys,
+void ReadSection(const IniFile& ini, const std::string& section, const std::vector<KeyDef<Record>>& keys,
                  Record& record) {
-  for (const auto& spec : keys) {
-    const char* value = ini.Get(section.c_str(), spec.key);
+  for (const auto& def : keys) {
+    const char* value = ini.Get(section.c_str(), def.key);
     if constexpr (std::is_same_v<Record, PictureEntry>) {
       // Pictures hold numbers only; no text member exists to write to.
-      record.*spec.number = value != nullptr ? AtoiLike(value) : spec.missingNumber;
-    } else if (spec.kind == KeyKind::kText) {
-      record.*spec.text = CutToField(value != nullptr ? value : spec.missingText, spec.width);
+      record.*def.number = value != nullptr ? AtoiLike(value) : def.missingNumber;
+    } else if (def.kind == KeyKind::kText) {
+      record.*def.text = CutToField(value != nullptr ? value : def.missingText, def.width);
     } else {
-      record.*spec.number = value != nullptr ? AtoiLike(value) : spec.missingNumber;
+      record.*def.number = value != nullptr ? AtoiLike(value) : def.missingNumber;
     }
   }
 }
 
 template <typename Entry>
-void ReadNumbered(const IniFile& ini, const char* prefix, int32_t count, const std::vector<KeySpec<Entry>>& keys,
+void ReadNumbered(const IniFile& ini, const char* prefix, int32_t count, const std::vector<KeyDef<Entry>>& keys,
                   std::vector<Entry>& out) {
   out.clear();
   for (int32_t n = 1; n <= count && n <= kMaxSections; ++n) {

@@ -6,12 +6,12 @@ namespace mc {
 namespace {
 
 template <typename R>
-KeySpec<R> Text(const char* key, int width, std::string R::*field, const char* missing = "") {
+KeyDef<R> Text(const char* key, int width, std::string R::*field, const char* missing = "") {
   return {key, KeyKind::kText, width, missing, 0, field, nullptr};
 }
 
 template <typename R>
-KeySpec<R> Number(const char* key, int32_t R::*field, int32_t missing = 0) {
+KeyDef<R> Number(const char* key, int32_t R::*field, int32_t missing = 0) {
   return {key, KeyKind::kNumber, 0, "", missing, nullptr, field};
 }
 
@@ -19,9 +19,9 @@ constexpr int32_t kWhite = 16777215;
 
 }  // namespace
 
-const std::vector<KeySpec<Configuration>>& GlobalKeys() {
+const std::vector<KeyDef<Configuration>>& GlobalKeys() {
   using C = Configuration;
-  static const std::vector<KeySpec<C>> keys = {
+  static const std::vector<KeyDef<C>> keys = {
       Number<C>("linkCount", &C::linkCount),
       Number<C>("menuCount", &C::menuCount),
       Number<C>("picCount", &C::picCount),
@@ -73,33 +73,33 @@ const std::vector<KeySpec<Configuration>>& GlobalKeys() {
   return keys;
 }
 
-const std::vector<KeySpec<LinkEntry>>& LinkKeys() {
+const std::vector<KeyDef<LinkEntry>>& LinkKeys() {
   using L = LinkEntry;
-  static const std::vector<KeySpec<L>> keys = {
+  static const std::vector<KeyDef<L>> keys = {
       Text<L>("url", 256, &L::url, "_blank"), Number<L>("x", &L::x),           Number<L>("y", &L::y),
       Number<L>("width", &L::width),          Number<L>("height", &L::height), Number<L>("type", &L::type),
   };
   return keys;
 }
 
-const std::vector<KeySpec<MenuEntry>>& MenuKeys() {
+const std::vector<KeyDef<MenuEntry>>& MenuKeys() {
   using M = MenuEntry;
-  static const std::vector<KeySpec<M>> keys = {
+  static const std::vector<KeyDef<M>> keys = {
       Text<M>("title", 32, &M::title), Number<M>("type", &M::type), Number<M>("shortCut", &M::shortCut)};
   return keys;
 }
 
-const std::vector<KeySpec<PictureEntry>>& PictureKeys() {
+const std::vector<KeyDef<PictureEntry>>& PictureKeys() {
   using P = PictureEntry;
-  static const std::vector<KeySpec<P>> keys = {
+  static const std::vector<KeyDef<P>> keys = {
       Number<P>("x", &P::x),           Number<P>("y", &P::y),         Number<P>("width", &P::width),
       Number<P>("height", &P::height), Number<P>("interval", &P::interval), Number<P>("count", &P::count)};
   return keys;
 }
 
-const std::vector<KeySpec<GameButtonEntry>>& GameButtonKeys() {
+const std::vector<KeyDef<GameButtonEntry>>& GameButtonKeys() {
   using G = GameButtonEntry;
-  static const std::vector<KeySpec<G>> keys = {
+  static const std::vector<KeyDef<G>> keys = {
       Number<G>("x", &G::x),
       Number<G>("y", &G::y),
       Number<G>("type", &G::type),

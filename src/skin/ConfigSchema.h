@@ -16,7 +16,7 @@ namespace mc {
 enum class KeyKind { kText, kNumber };
 
 template <typename Record>
-struct KeySpec {
+struct KeyDef {
   const char* key;
   KeyKind kind;
   int width;                       // texts: field width counting the terminating zero
@@ -26,11 +26,11 @@ struct KeySpec {
   int32_t Record::*number;
 };
 
-const std::vector<KeySpec<Configuration>>& GlobalKeys();
-const std::vector<KeySpec<LinkEntry>>& LinkKeys();
-const std::vector<KeySpec<MenuEntry>>& MenuKeys();
-const std::vector<KeySpec<PictureEntry>>& PictureKeys();
-const std::vector<KeySpec<GameButtonEntry>>& GameButtonKeys();
+const std::vector<KeyDef<Configuration>>& GlobalKeys();
+const std::vector<KeyDef<LinkEntry>>& LinkKeys();
+const std::vector<KeyDef<MenuEntry>>& MenuKeys();
+const std::vector<KeyDef<PictureEntry>>& PictureKeys();
+const std::vector<KeyDef<GameButtonEntry>>& GameButtonKeys();
 
 // Numbers convert as atoi does: leading blanks, a sign, digits up to the first other character;
 // no digits give 0. Values beyond 32 bits wrap as the C library's conversion does on a 32-bit

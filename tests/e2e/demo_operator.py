@@ -17,6 +17,8 @@ import subprocess
 import threading
 import time
 
+from desktop import stop_process
+
 
 def _program(name, given):
     path = given or os.environ.get(name)
@@ -68,13 +70,7 @@ class Operator:
             time.sleep(0.05)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         if getattr(self, "_reader", None):
             self._reader.join(5)
         self.process.stdout.close()

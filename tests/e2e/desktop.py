@@ -1,4 +1,5 @@
 """A private X display for end-to-end tests: Xvfb, window lookup, keys, screenshots."""
+import ctypes
 import os
 import shutil
 import subprocess
@@ -29,11 +30,7 @@ class Desktop:
 
     def __exit__(self, *exc):
         if self.xvfb:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
+            stop_process(self.xvfb)
 
     def env(self, **extra):
         env = dict(os.environ)
@@ -76,6 +73,38 @@ class Desktop:
             self.run("xwd", "-root", "-silent", "-out", xwd.name)
             subprocess.run(["convert", xwd.name, path], check=True)
         return path
+
+
+def set_root_colour(display, rgb):
+    """Gives the root window a colour of its own, so what shows through can be told apart."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open " + display)
+    root = x11.XDefaultRootWindow(connection)
+    x11.XSetWindowBackground(connection, root, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+    x11.XClearWindow(connection, root)
+    x11.XSync(connection, 0)
+    x11.XCloseDisplay(connection)
+
+
+def stop_process(process):
+    """Ends a process the test started: politely first, then for sure."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def artifacts_dir():

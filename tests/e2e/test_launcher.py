@@ -2,7 +2,6 @@
 with its transparent outside, the login page in its rectangle, the version check, the login that
 hands the game address over, and the close button's question."""
 import configparser
-import ctypes
 import os
 import re
 import subprocess
@@ -11,7 +10,7 @@ import threading
 import time
 import unittest
 
-from desktop import Desktop, artifacts_dir, need
+from desktop import Desktop, artifacts_dir, need, set_root_colour
 
 
 from demo_operator import Operator, branded_client
@@ -20,27 +19,6 @@ SCREEN = (1280, 800)
 ROOT = (0x33, 0x66, 0x99)
 KEY = (0, 255, 0)
 NAME = "microclient-demo"  # the branded program's file name: the caption of its questions
-
-
-def set_root_colour(display, rgb):
-    """Gives the root window a colour of its own, so what shows through can be told apart."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
-    x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError("cannot open " + display)
-    root = x11.XDefaultRootWindow(connection)
-    x11.XSetWindowBackground(connection, root, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
-    x11.XClearWindow(connection, root)
-    x11.XSync(connection, 0)
-    x11.XCloseDisplay(connection)
 
 
 class Picture:

@@ -1,7 +1,6 @@
 """Skinned windows on the real desktop: a translucent window of a picture with a transparent
 margin and its colour-keyed companion with two skin buttons (skinned-demo pair), over a plain
 window of our own (skinned-demo below) that covers the left part of the screen."""
-import ctypes
 import os
 import queue
 import struct
@@ -12,7 +11,7 @@ import time
 import unittest
 import zlib
 
-from desktop import Desktop, artifacts_dir, need
+from desktop import Desktop, artifacts_dir, need, set_root_colour, stop_process
 
 DEMO = os.environ["MC_SKINNED_DEMO"]
 
@@ -48,27 +47,6 @@ def write_picture(path):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
-
-
-def set_root_colour(display, rgb):
-    """Gives the root window a colour of its own, so what shows through can be told apart."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
-    x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError("cannot open " + display)
-    root = x11.XDefaultRootWindow(connection)
-    x11.XSetWindowBackground(connection, root, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
-    x11.XClearWindow(connection, root)
-    x11.XSync(connection, 0)
-    x11.XCloseDisplay(connection)
 
 
 def install_url_handler(home):
@@ -118,13 +96,7 @@ class Program:
         raise AssertionError(f"no line {expected!r}; saw {seen}")
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.process.stdout.close()
         self.reader.join(5)
 

@@ -8,7 +8,7 @@ namespace {
 
 class CountingDialog : public Dialog {
  public:
-  explicit CountingDialog(Platform& platform) : Dialog(platform, WindowSpec{WindowKind::kTopLevel, "t", {0, 0, 200, 100}}) {}
+  explicit CountingDialog(Platform& platform) : Dialog(platform, WindowParams{WindowKind::kTopLevel, "t", {0, 0, 200, 100}}) {}
   int inits = 0;
   int oks = 0;
   int cancels = 0;
@@ -74,7 +74,7 @@ TEST(SimDialog, KeysForAControlThatWantsThemAllPassTheDialogAndItsOwners) {
   CountingDialog dialog(platform);
   KeyHungryChild page(platform);
   platform.Script([&] {
-    ASSERT_TRUE(page.Create(WindowSpec{WindowKind::kChild, "", {10, 10, 50, 50}, 150, true}, &dialog));
+    ASSERT_TRUE(page.Create(WindowParams{WindowKind::kChild, "", {10, 10, 50, 50}, 150, true}, &dialog));
     for (unsigned key : {unsigned{kVkEscape}, unsigned{kVkReturn}, unsigned{'A'}}) {
       Message msg{MessageKind::kKeyDown, key};
       msg.flags = 0x4;  // Shift held

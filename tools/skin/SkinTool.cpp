@@ -36,18 +36,18 @@ constexpr const char* kRequiredImages[] = {
 std::string Utf8(const std::string& gbk) { return GbkToUtf8(gbk); }
 
 template <typename Record>
-void DumpSection(const std::string& section, const std::vector<KeySpec<Record>>& keys, const Record& record,
+void DumpSection(const std::string& section, const std::vector<KeyDef<Record>>& keys, const Record& record,
                  std::ostream& out) {
-  for (const auto& spec : keys) {
-    out << '[' << section << "] " << spec.key << '=';
-    if (spec.kind == KeyKind::kText) out << Utf8(record.*spec.text);
-    else out << record.*spec.number;
+  for (const auto& def : keys) {
+    out << '[' << section << "] " << def.key << '=';
+    if (def.kind == KeyKind::kText) out << Utf8(record.*def.text);
+    else out << record.*def.number;
     out << '\n';
   }
 }
 
 template <typename Entry>
-void DumpNumbered(const char* prefix, const std::vector<KeySpec<Entry>>& keys, const std::vector<Entry>& entries,
+void DumpNumbered(const char* prefix, const std::vector<KeyDef<Entry>>& keys, const std::vector<Entry>& entries,
                   std::ostream& out) {
   for (size_t i = 0; i < entries.size(); ++i) DumpSection(prefix + std::to_string(i + 1), keys, entries[i], out);
 }
@@ -58,19 +58,19 @@ class TextChecker {
   TextChecker(const IniFile& ini, std::ostream& out, int& problems) : ini_(ini), out_(out), problems_(problems) {}
 
   template <typename Record>
-  void Section(const std::string& section, const std::vector<KeySpec<Record>>& keys) {
-    for (const auto& spec : keys) {
-      if (spec.kind != KeyKind::kText) continue;
-      const char* value = ini_.Get(section.c_str(), spec.key);
+  void Section(const std::string& section, const std::vector<KeyDef<Record>>& keys) {
+    for (const auto& def : keys) {
+      if (def.kind != KeyKind::kText) continue;
+      const char* value = ini_.Get(section.c_str(), def.key);
       if (value == nullptr) continue;
       const std::string full = value;
       if (!IsValidGbk(full)) {
-        out_ << "error: [" << section << "] " << spec.key << " is not valid GBK text\n";
+        out_ << "error: [" << section << "] " << def.key << " is not valid GBK text\n";
         ++problems_;
       }
-      if (static_cast<int>(full.size()) > spec.width - 1) {
-        out_ << "error: [" << section << "] " << spec.key << " is " << full.size() << " bytes, longer than its "
-             << spec.width - 1 << "-byte field; the client keeps \"" << Utf8(CutToField(full, spec.width)) << "\"\n";
+      if (static_cast<int>(full.size()) > def.width - 1) {
+        out_ << "error: [" << section << "] " << def.key << " is " << full.size() << " bytes, longer than its "
+             << def.width - 1 << "-byte field; the client keeps \"" << Utf8(CutToField(full, def.width)) << "\"\n";
         ++problems_;
       }
     }

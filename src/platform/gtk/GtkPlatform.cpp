@@ -110,8 +110,8 @@ std::string GtkPlatform::DesktopDirectoryImpl() const {
 
 bool GtkPlatform::StartNetworkImpl() { return StartNetworkStack(); }
 
-std::unique_ptr<WindowPeer> GtkPlatform::CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) {
-  return GtkWindowPeer::Make(window, spec, parent);
+std::unique_ptr<WindowPeer> GtkPlatform::CreatePeerImpl(Window& window, const WindowParams& params, Window* parent) {
+  return GtkWindowPeer::Make(window, params, parent);
 }
 
 void GtkPlatform::RunModalLoopImpl(Dialog& dialog) {

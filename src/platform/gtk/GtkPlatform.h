@@ -22,7 +22,7 @@ class GtkPlatform : public Platform {
   std::string CurrentDirectoryImpl() const override;
   std::string DesktopDirectoryImpl() const override;
   bool StartNetworkImpl() override;
-  std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) override;
+  std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowParams& params, Window* parent) override;
   void RunModalLoopImpl(Dialog& dialog) override;
   void EndModalLoopImpl(Dialog& dialog) override;
   void ExitProcessImpl(int code) override;

@@ -105,10 +105,10 @@ Window* WindowContaining(GtkWidget* widget) {
 
 }  // namespace
 
-std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowSpec& spec, Window* parent) {
+std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowParams& params, Window* parent) {
   GtkWidget* widget = nullptr;
   GtkWidget* fixed = gtk_fixed_new();
-  if (spec.kind == WindowKind::kChild) {
+  if (params.kind == WindowKind::kChild) {
     const auto it = parent != nullptr ? Peers().find(parent) : Peers().end();
     if (it == Peers().end()) {
       g_object_ref_sink(fixed);
@@ -120,8 +120,8 @@ std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowSpec
     gtk_widget_set_has_window(widget, TRUE);
     gtk_widget_add_events(widget, kMouseEvents);
     gtk_widget_set_can_focus(widget, TRUE);
-    gtk_widget_set_size_request(widget, spec.rect.Width(), spec.rect.Height());
-    gtk_fixed_put(GTK_FIXED(it->second->Fixed()), widget, spec.rect.left, spec.rect.top);
+    gtk_widget_set_size_request(widget, params.rect.Width(), params.rect.Height());
+    gtk_fixed_put(GTK_FIXED(it->second->Fixed()), widget, params.rect.left, params.rect.top);
   } else {
     widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // The visual must be chosen before the window is realized, and any top-level can become
@@ -131,18 +131,18 @@ std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowSpec
     gtk_widget_add_events(widget, kMouseEvents | GDK_STRUCTURE_MASK);
     gtk_container_add(GTK_CONTAINER(widget), fixed);
     gtk_widget_show(fixed);
-    gtk_window_set_title(GTK_WINDOW(widget), GbkToUtf8(spec.text).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(widget), spec.rect.Width() > 0 ? spec.rect.Width() : 1,
-                                spec.rect.Height() > 0 ? spec.rect.Height() : 1);
-    gtk_window_move(GTK_WINDOW(widget), spec.rect.left, spec.rect.top);
+    gtk_window_set_title(GTK_WINDOW(widget), GbkToUtf8(params.text).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(widget), params.rect.Width() > 0 ? params.rect.Width() : 1,
+                                params.rect.Height() > 0 ? params.rect.Height() : 1);
+    gtk_window_move(GTK_WINDOW(widget), params.rect.left, params.rect.top);
     if (parent != nullptr) {
       if (GtkWindow* owner = ToplevelOf(*parent)) gtk_window_set_transient_for(GTK_WINDOW(widget), owner);
     }
   }
   auto peer = std::make_unique<GtkWindowPeer>(window, widget, fixed);
   peer->ConnectSignals();
-  peer->ApplyStyle(spec.style, spec.exStyle);
-  if (spec.visible) gtk_widget_show(widget);
+  peer->ApplyStyle(params.style, params.exStyle);
+  if (params.visible) gtk_widget_show(widget);
   return peer;
 }
 

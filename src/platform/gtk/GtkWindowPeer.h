@@ -17,7 +17,7 @@ namespace mc {
 // alpha, or from the pixels that are not the colour key.
 class GtkWindowPeer final : public WindowPeer {
  public:
-  static std::unique_ptr<WindowPeer> Make(Window& window, const WindowSpec& spec, Window* parent);
+  static std::unique_ptr<WindowPeer> Make(Window& window, const WindowParams& params, Window* parent);
   // The GtkWindow that holds `window`, or null when it has no peer here.
   static GtkWindow* ToplevelOf(const Window& window);
   // The container in which children of `window` are placed at their client coordinates

@@ -29,7 +29,7 @@ int SimPlatform::MessageBoxImpl(Window* owner, const std::string& textGbk, const
 
 bool SimPlatform::StartNetworkImpl() { return !networkFails_ && StartNetworkStack(); }
 
-std::unique_ptr<WindowPeer> SimPlatform::CreatePeerImpl(Window& window, const WindowSpec&, Window*) {
+std::unique_ptr<WindowPeer> SimPlatform::CreatePeerImpl(Window& window, const WindowParams&, Window*) {
   auto peer = std::make_unique<SimWindowPeer>(*this, window);
   peers_.push_back(peer.get());
   return peer;

@@ -101,7 +101,7 @@ class SimPlatform : public Platform {
   std::string CurrentDirectoryImpl() const override { return currentDirectory_; }
   std::string DesktopDirectoryImpl() const override { return desktopDirectory_; }
   bool StartNetworkImpl() override;
-  std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowSpec& spec, Window* parent) override;
+  std::unique_ptr<WindowPeer> CreatePeerImpl(Window& window, const WindowParams& params, Window* parent) override;
   void RunModalLoopImpl(Dialog& dialog) override;
   void EndModalLoopImpl(Dialog& dialog) override;
   void ExitProcessImpl(int code) override { exitCalls_.push_back(code); }

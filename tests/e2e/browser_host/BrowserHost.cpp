@@ -97,17 +97,17 @@ class PrintingCall final : public ClientCall {
   std::span<const ScriptMethod> Methods() const override { return kGameDialogMethods; }
 };
 
-WindowSpec HostSpec() {
-  WindowSpec spec;
-  spec.text = "browser-host";
-  spec.rect = Rect{0, 0, kWidth, kHeight};
-  return spec;
+WindowParams HostParams() {
+  WindowParams params;
+  params.text = "browser-host";
+  params.rect = Rect{0, 0, kWidth, kHeight};
+  return params;
 }
 
 class HostDialog final : public Dialog, public BrowserEventTable {
  public:
   HostDialog(Platform& platform, Options options, Clock::time_point start)
-      : Dialog(platform, HostSpec()), options_(std::move(options)), start_(start), browser_(platform) {}
+      : Dialog(platform, HostParams()), options_(std::move(options)), start_(start), browser_(platform) {}
 
   // Commands from the input thread wait here until the window takes them on its own thread.
   void Queue(std::string command) {

@@ -91,7 +91,7 @@ class DemoTranslucent : public CTranslucentDialog {
 
 class Below : public Dialog {
  public:
-  Below(Platform& platform, const Rect& rect) : Dialog(platform, WindowSpec{WindowKind::kTopLevel, "mc-below", rect}) {}
+  Below(Platform& platform, const Rect& rect) : Dialog(platform, WindowParams{WindowKind::kTopLevel, "mc-below", rect}) {}
 
  protected:
   Colour OnCtlColor(Canvas*, Window*, CtlColor) override { return kBelow; }

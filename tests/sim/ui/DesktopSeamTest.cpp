@@ -52,13 +52,13 @@ TEST(DesktopSeam, HitTestsFindTheFrontWindowsDeepestVisibleChildAndADisabledChil
   HostWindow grandchild(platform);
   ASSERT_TRUE(back.CreateAt(Rect{0, 0, 300, 300}));
   ASSERT_TRUE(front.CreateAt(Rect{100, 100, 200, 200}));
-  WindowSpec spec;
-  spec.kind = WindowKind::kChild;
-  spec.rect = Rect{10, 10, 60, 60};
-  spec.visible = true;
-  ASSERT_TRUE(child.Create(spec, &front));
-  spec.rect = Rect{5, 5, 15, 15};
-  ASSERT_TRUE(grandchild.Create(spec, &child));
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.rect = Rect{10, 10, 60, 60};
+  params.visible = true;
+  ASSERT_TRUE(child.Create(params, &front));
+  params.rect = Rect{5, 5, 15, 15};
+  ASSERT_TRUE(grandchild.Create(params, &child));
 
   EXPECT_EQ(platform.WindowFromPoint({50, 50}), &back);
   EXPECT_EQ(platform.WindowFromPoint({150, 150}), &child);
@@ -102,14 +102,14 @@ TEST(DesktopSeam, TheMessageFilterRunsFromTheTargetUpThroughItsParentAndOwner) {
   Filtering popup(platform, log, "popup", false);
   Filtering child(platform, log, "child", false);
   ASSERT_TRUE(owner.CreateAt(Rect{0, 0, 100, 100}));
-  WindowSpec spec;
-  spec.kind = WindowKind::kPopup;
-  spec.rect = Rect{10, 10, 90, 90};
-  spec.visible = true;
-  ASSERT_TRUE(popup.Create(spec, &owner));
-  spec.kind = WindowKind::kChild;
-  spec.rect = Rect{0, 0, 10, 10};
-  ASSERT_TRUE(child.Create(spec, &popup));
+  WindowParams params;
+  params.kind = WindowKind::kPopup;
+  params.rect = Rect{10, 10, 90, 90};
+  params.visible = true;
+  ASSERT_TRUE(popup.Create(params, &owner));
+  params.kind = WindowKind::kChild;
+  params.rect = Rect{0, 0, 10, 10};
+  ASSERT_TRUE(child.Create(params, &popup));
   child.SetFocus();
 
   platform.Desktop().KeyDown('A');

@@ -62,7 +62,7 @@ class KeyedCompanion : public CStandardDialog {
     log_.push_back("companion init");
     button_.Create("", kStyleChild | kStyleVisible, Rect{150, 60, 170, 70}, this, kButtonId);
     button_.SetStateBitmaps(Solid(20, 10, 0xFFCC0000), Solid(20, 10, 0xFF0000CC), std::nullopt);
-    WindowSpec label;
+    WindowParams label;
     label.kind = WindowKind::kChild;
     label.rect = Rect{30, 60, 60, 70};
     label.visible = true;

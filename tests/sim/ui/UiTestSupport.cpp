@@ -11,11 +11,11 @@ Bitmap Solid(int width, int height, uint32_t argb) {
 }
 
 bool HostWindow::CreateAt(const Rect& rect) {
-  WindowSpec spec;
-  spec.text = "host";
-  spec.rect = rect;
-  spec.visible = true;
-  return Create(spec, nullptr);
+  WindowParams params;
+  params.text = "host";
+  params.rect = rect;
+  params.visible = true;
+  return Create(params, nullptr);
 }
 
 bool HostWindow::OnCommand(int id, int notifyCode) {

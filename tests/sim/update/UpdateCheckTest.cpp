@@ -27,7 +27,7 @@ struct Posted {
 // Stands in for the launcher's companion window: keeps what reaches it.
 class OutcomeWindow : public Window {
  public:
-  explicit OutcomeWindow(Platform& platform) : Window(platform) { Create(WindowSpec{}, nullptr); }
+  explicit OutcomeWindow(Platform& platform) : Window(platform) { Create(WindowParams{}, nullptr); }
   std::vector<Posted> received;
 
  protected:

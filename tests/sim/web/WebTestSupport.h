@@ -43,9 +43,9 @@ class HostWindow : public Window, public BrowserEventTable {
     bool operator==(const Seen&) const = default;
   };
   explicit HostWindow(Platform& platform) : Window(platform) {
-    WindowSpec spec;
-    spec.rect = Rect{0, 0, 800, 600};
-    Create(spec, nullptr);
+    WindowParams params;
+    params.rect = Rect{0, 0, 800, 600};
+    Create(params, nullptr);
   }
   ~HostWindow() override { DestroyWindow(); }
 
