@@ -5,22 +5,10 @@
 #include <cstdio>
 
 #include "Md5.h"
+#include "Utf8.h"
 
 namespace demo {
 namespace {
-
-// Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes come out as U+FFFD.
-unsigned NextCodePoint(const std::string& s, size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i++]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  unsigned cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-  if (c >= 0x80 && extra == 0) return 0xFFFD;
-  for (; extra > 0; --extra) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return cp;
-}
 
 void AppendEscape(std::string& out, unsigned unit) {
   char buffer[16];
@@ -33,7 +21,9 @@ void AppendEscape(std::string& out, unsigned unit) {
 std::string PhpJsonString(const std::string& text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size();) {
-    const unsigned cp = NextCodePoint(text, i);
+    const Utf8Char c = DecodeUtf8(text, i);
+    i += c.length;
+    const unsigned cp = c.codePoint;
     switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -1,42 +1,10 @@
 #include "Pages.h"
 
 #include "AccountService.h"
+#include "PageText.h"
 
 namespace demo {
 namespace {
-
-std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// A JavaScript string literal that is also safe inside a <script> element.
-std::string JsString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '<') {
-      out += "\\x3c";
-      continue;
-    }
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
 
 const char* kHead = R"HTML(<!DOCTYPE html><html lang="zh-CN"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width">
@@ -66,7 +34,7 @@ background:linear-gradient(#f8dc8e,#d8a443);box-shadow:inset 0 1px #fff8,0 2px 6
   <div class="row"><span><input type="checkbox" style="width:auto;height:auto" checked> 记住账号</span><a href="/service">忘记密码？</a></div>
 </form>
 <script>
-const base = )HTML" + JsString(base) + R"HTML(, marker = )HTML" + JsString(marker) + R"HTML(;
+const base = )HTML" + ScriptString(base) + R"HTML(, marker = )HTML" + ScriptString(marker) + R"HTML(;
 window.addEventListener("load", () => { new Image().src = "/marker/login-loaded?t=" + Date.now(); });
 document.getElementById("login").addEventListener("submit", (e) => {
   e.preventDefault();
@@ -93,14 +61,15 @@ body{background:radial-gradient(ellipse at 50% 30%,#2b3d74,#0b1022 70%)}
 .hud button{background:#1c2544cc;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:6px 12px;cursor:pointer}
 h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter-spacing:6px;text-shadow:0 2px 8px #000}
 </style></head><body><canvas id="stage"></canvas>
-<h1>苍穹之城 · 第)HTML" + Escape(server) + R"HTML(区</h1>
+<h1>苍穹之城 · 第)HTML" + HtmlText(server) + R"HTML(区</h1>
 <div class="hud">
-  <button onclick="call(6, '第)HTML" + Escape(server) + R"HTML(区', '')">标题</button>
+  <button onclick="call(6, serverTitle, '')">标题</button>
   <button onclick="call(4, '/service?from=game;ref=hud', '')">客服链接</button>
   <button onclick="call(2)">重启</button>
   <button onclick="call(1)">退出</button>
 </div>
 <script>
+const serverTitle = )HTML" + ScriptString("第" + server + "区") + R"HTML(;
 function call(...args) { if (window.external && window.external.JsCallClient) window.external.JsCallClient(...args); }
 const c = document.getElementById("stage"), g = c.getContext("2d");
 function draw(t) {
@@ -112,7 +81,7 @@ function draw(t) {
   requestAnimationFrame(draw);
 }
 requestAnimationFrame(draw);
-window.addEventListener("load", () => call(7, )HTML" + JsString(login) + R"HTML());
+window.addEventListener("load", () => call(7, )HTML" + ScriptString(login) + R"HTML());
 </script></body></html>)HTML";
 }
 
@@ -123,7 +92,7 @@ std::string ChatPage(const std::string& user) {
 form{position:absolute;left:12px;right:12px;bottom:12px;display:flex;gap:8px}
 input{flex:1;height:32px;background:#161d33;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:0 8px}
 button{background:#d8a443;border:0;border-radius:4px;padding:0 14px}
-</style></head><body><div id="log"><div class="m">客服小美：您好，)HTML" + Escape(user) + R"HTML(，请问有什么可以帮您？</div></div>
+</style></head><body><div id="log"><div class="m">客服小美：您好，)HTML" + HtmlText(user) + R"HTML(，请问有什么可以帮您？</div></div>
 <form id="f"><input id="t" placeholder="输入消息"><button>发送</button></form>
 <script>
 function ext(name, ...a) { if (window.external && window.external[name]) window.external[name](...a); }
@@ -137,8 +106,8 @@ document.getElementById("f").addEventListener("submit", (e) => {
 }
 
 std::string InfoPage(const std::string& title, const std::string& text) {
-  return std::string(kHead) + "<title>" + Escape(title) + "</title></head><body style=\"overflow:auto\"><h1 style=\"padding:24px\">" +
-         Escape(title) + "</h1><p style=\"padding:0 24px\">" + Escape(text) + "</p></body></html>";
+  return std::string(kHead) + "<title>" + HtmlText(title) + "</title></head><body style=\"overflow:auto\"><h1 style=\"padding:24px\">" +
+         HtmlText(title) + "</h1><p style=\"padding:0 24px\">" + HtmlText(text) + "</p></body></html>";
 }
 
 }  // namespace demo

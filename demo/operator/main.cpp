@@ -1,6 +1,6 @@
 // demo-operator: plays the game operator on 127.0.0.1 for the demo and the end-to-end tests:
 // login page, game page, chat page, account service, logout and update server. Every request
-// is logged as one line on standard output.
+// is logged as one line on standard output (RequestLog.h).
 #include <httplib.h>
 
 #include <csignal>
@@ -12,11 +12,19 @@
 #include <sstream>
 #include <string>
 
+#include <sys/socket.h>
+
 #include "AccountService.h"
+#include "ConnectionThreads.h"
 #include "Pages.h"
+#include "RequestLog.h"
 #include "../skingen/SkinConfig.h"
 
 namespace {
+
+// Connections served at once; more wait for a free thread. Far above what a client and a
+// browser open, low enough for the default limit of open files.
+constexpr std::size_t kMaxConnections = 256;
 
 struct Options {
   int port = 8765;
@@ -51,6 +59,22 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  // A connection keeps its thread while it sits idle or sends its request: give each one a
+  // thread of its own, and let idle ones go soon.
+  server.new_task_queue = [] { return new demo::ConnectionThreads(kMaxConnections); };
+  server.set_keep_alive_timeout(2);
+  server.set_read_timeout(5);
+  server.set_write_timeout(5);
+  // The library would share the port with any later listener (SO_REUSEPORT) and listens with a
+  // backlog of 5, which a burst of connections fills before they are accepted: the kernel then
+  // drops new ones and their clients retry only after a second or more. Take plain address
+  // reuse instead, and widen the backlog once the socket listens.
+  int listeningSocket = -1;
+  server.set_socket_options([&listeningSocket](int sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket = sock;
+  });
   std::mutex logMutex;
   server.set_logger([&](const httplib::Request& req, const httplib::Response& res) {
     std::lock_guard lock(logMutex);
@@ -60,7 +84,7 @@ int main(int argc, char** argv) {
       const auto q = req.target.find('?');
       if (q != std::string::npos) target += req.target.substr(q);
     }
-    std::printf("%s %s %d\n", req.method.c_str(), target.c_str(), res.status);
+    std::fputs(demo::RequestLogLine(req.method, target, res.status).c_str(), stdout);
     std::fflush(stdout);
   });
 
@@ -71,6 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "demo-operator: cannot listen on 127.0.0.1:%d\n", options.port);
     return 1;
   }
+  ::listen(listeningSocket, SOMAXCONN);
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const demo::AccountService accounts(options.key, base);
   const char* kHtml = "text/html; charset=utf-8";

@@ -3,7 +3,7 @@
 #include "platform/Codepage.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/ShellLink.h"
+#include "skin/ShortcutName.h"
 
 namespace mc {
 namespace {
@@ -13,10 +13,11 @@ constexpr int kMaxExamined = 1000;
 
 }  // namespace
 
-bool FindLinkTo(const std::string& target, const std::string& desktopDir) {
+bool FindLinkTo(const Platform& platform, const std::string& target, const std::string& desktopDir) {
   int examined = 0;
-  for (const std::string& name : ListFiles(desktopDir, std::string(Platform::kLinkSuffix))) {
-    const auto linkTarget = ReadLinkTarget(desktopDir + "/" + name);
+  for (const std::string& name : ListFiles(desktopDir, "")) {
+    if (!platform.IsShortcutFileName(name)) continue;
+    const auto linkTarget = platform.ReadShortcutTarget(JoinPath(desktopDir, name));
     if (linkTarget && *linkTarget == target) return true;
     if (++examined > kMaxExamined) return false;
   }
@@ -30,12 +31,16 @@ ShortcutResult EnsureDesktopShortcut(Platform& platform, const std::string& desk
   size_t cut = exe.rfind('/');
   if (cut == std::string::npos) cut = exe.rfind('\\');
   if (cut == std::string::npos) return ShortcutResult::kStop;
-  // File names on this platform are UTF-8; the configured name is GBK.
-  const std::string name = GbkToUtf8(shortcutNameGbk);
-  const std::string target = exe.substr(0, cut + 1) + name + std::string(Platform::kExecutableSuffix);
-  if (!FindLinkTo(target, desktopDir)) {
-    const std::string link = desktopDir + "/" + name + std::string(Platform::kLinkSuffix);
-    WriteLink(link, exe, name);  // a failure to write is silent; the start goes on
+  // The configured name (GBK) names a file in the desktop folder, never a path elsewhere; file
+  // names on this platform are UTF-8.
+  const std::string name = GbkToUtf8(ShortcutFileStem(shortcutNameGbk));
+  const std::string folder = exe.substr(0, cut + 1);
+  const std::string target = folder + platform.ProgramFileName(name);
+  if (!FindLinkTo(platform, target, desktopDir)) {
+    // The program starts in its own folder, where it keeps its update files.
+    const ShortcutSpec shortcut{exe, name, cut == 0 ? folder : folder.substr(0, cut)};
+    // A failure to write is silent; the start goes on.
+    platform.WriteShortcut(JoinPath(desktopDir, platform.ShortcutFileName(name)), shortcut);
   }
   return ShortcutResult::kContinue;
 }

@@ -14,6 +14,6 @@ ShortcutResult EnsureDesktopShortcut(Platform& platform, const std::string& desk
                                      const std::string& shortcutNameGbk);
 
 // True when some shortcut among the first 1001 listed in `desktopDir` starts exactly `target`.
-bool FindLinkTo(const std::string& target, const std::string& desktopDir);
+bool FindLinkTo(const Platform& platform, const std::string& target, const std::string& desktopDir);
 
 }  // namespace mc

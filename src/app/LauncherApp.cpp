@@ -1,94 +1,91 @@
 #include "app/LauncherApp.h"
 
-#include <cstdio>
-
 #include "app/DesktopShortcut.h"
+#include "game/GameContext.h"
+#include "game/GameDialog.h"
+#include "launcher/LauncherContext.h"
 #include "launcher/LauncherTranslucentDlg.h"
-#include "platform/Codepage.h"
 #include "platform/Platform.h"
 #include "res/Texts.h"
 #include "skin/ConfigReader.h"
 #include "skin/ConfigSchema.h"
 #include "skin/SkinImages.h"
 #include "skin/SkinPackage.h"
+#include "update/UpdateLeftovers.h"
 
 namespace mc {
+namespace {
+
+constexpr int kStartFailed = 1;
+
+StartDecision Failed() { return {FirstWindow::kNone, {}, kStartFailed}; }
+
+}  // namespace
 
 LauncherApp::LauncherApp(Platform& platform) : platform_(platform) {}
 
 LauncherApp::~LauncherApp() = default;
 
-std::string LauncherApp::DisplayName() const {
-  std::string name = platform_.ExecutablePath();
-  if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-  return name;
-}
-
-void LauncherApp::DeleteUpdateLeftovers() {
-  const std::string dir = platform_.CurrentDirectory();
-  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
-    const std::string path = dir + "/" + name;
-    if (platform_.FileHasAttributes(path)) platform_.DeleteFile(path);
-  }
-}
-
 StartDecision LauncherApp::RunStartRoutine() {
   if (!platform_.StartNetwork()) {
-    platform_.MessageBox(nullptr, text::Gbk(text::kNetworkStartFailed), DisplayName(), kMbOk | kMbIconError);
-    return {};
+    platform_.MessageBox(nullptr, text::Gbk(text::kNetworkStartFailed), platform_.ApplicationName(),
+                         kMbOk | kMbIconError);
+    return Failed();
   }
   // Web views are hosted from here on; their shared web process starts now, in parallel with
   // the rest of the start-up, so the first page appears sooner.
   platform_.StartBrowserEngine();
-  DeleteUpdateLeftovers();
+  DeleteUpdateLeftovers(platform_);
 
-  if (!OpenSkinPackage(config, platform_)) return {};
-  if (!ReadConfiguration(config, platform_)) return {};
-  if (!ParseConfiguration(config)) return {};
-  launcherBackground = LoadLauncherBackground(config, platform_);
-  if (!launcherBackground) return {};
+  if (!OpenSkinPackage(config_, platform_)) return Failed();
+  if (!ReadConfiguration(config_, platform_)) return Failed();
+  // A configuration without launcher links ends the start silently, by design.
+  if (!ParseConfiguration(config_)) return {};
+  launcherBackground_ = LoadLauncherBackground(config_, platform_);
+  if (!launcherBackground_) return Failed();
 
   const std::string desktop = platform_.DesktopDirectory();
   if (desktop != platform_.CurrentDirectory()) {
-    if (EnsureDesktopShortcut(platform_, desktop, config.shortcutName) == ShortcutResult::kStop) return {};
+    if (EnsureDesktopShortcut(platform_, desktop, config_.shortcutName) == ShortcutResult::kStop) return Failed();
   }
 
-  if (config.firstUrl.size() > 2) return {FirstWindow::kGame, CutToField(config.firstUrl, kGameUrlField)};
+  if (config_.firstUrl.size() > 2) return {FirstWindow::kGame, CutToField(config_.firstUrl, kGameUrlField)};
   return {FirstWindow::kLauncher, {}};
 }
 
 StartDecision LauncherApp::RunLauncher() {
-  if (!launcherBackground) return {};
+  if (!launcherBackground_) return {};
   {
-    CLauncherTranslucentDlg launcher(*this, std::move(*launcherBackground));
-    launcherBackground.reset();  // the launcher owns it now
-    launcherWindow = &launcher;
+    const LauncherContext context{config_, updateWorker_};
+    CLauncherTranslucentDlg launcher(platform_, context, std::move(*launcherBackground_));
+    launcherBackground_.reset();  // the launcher owns it now
+    launcherWindow_ = &launcher;
     launcher.DoModal();
-    launcherWindow = nullptr;
+    launcherWindow_ = nullptr;
+    gameUrl_ = launcher.GameUrl();
   }
-  if (gameUrl.empty()) return {};
-  return {FirstWindow::kGame, CutToField(gameUrl, kGameUrlField)};
+  if (gameUrl_.empty()) return {};
+  return {FirstWindow::kGame, CutToField(gameUrl_, kGameUrlField)};
 }
 
-// The game window takes over here once it exists; until then the address it would open is
-// announced on standard output, and the program ends as it does when that window closes.
-void LauncherApp::RunGameWindow(const std::string& urlGbk) {
-  const std::string line = "game url: " + GbkToUtf8(urlGbk) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+// The game window is the program's main window until it ends; the program then ends too.
+int LauncherApp::RunGameWindow(const std::string& urlGbk) {
+  const GameContext context{config_, account_, chat_};
+  CGameDialog game(platform_, context);
+  game.SetGameUrl(urlGbk);
+  gameWindow_ = &game;
+  game.DoModal();
+  gameWindow_ = nullptr;
+  return 0;
 }
 
 int LauncherApp::InitInstance() {
   StartDecision decision = RunStartRoutine();
   if (decision.window == FirstWindow::kLauncher) decision = RunLauncher();
-  if (decision.window == FirstWindow::kGame) RunGameWindow(decision.gameUrl);
-  return ExitInstance();
+  if (decision.window == FirstWindow::kGame) return ExitInstance(RunGameWindow(decision.gameUrl));
+  return ExitInstance(decision.exitCode);
 }
 
-int LauncherApp::ExitInstance() {
-  gameWindow = nullptr;
-  return 0;
-}
+int LauncherApp::ExitInstance(int exitCode) { return exitCode; }
 
 }  // namespace mc

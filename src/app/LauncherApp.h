@@ -2,22 +2,18 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/Bitmap.h"
 #include "skin/Configuration.h"
-#include "update/UpdateNames.h"
+#include "state/AccountState.h"
+#include "state/ChatState.h"
 #include "update/UpdateWorker.h"
 
 namespace mc {
 
+class CGameDialog;
+class CLauncherTranslucentDlg;
 class Platform;
-class Window;
-
-struct ServerEntry {
-  std::string server_name;
-  std::string server_url;
-};
 
 // Which window the start routine opens first, and with what address.
 enum class FirstWindow { kNone, kLauncher, kGame };
@@ -25,10 +21,13 @@ enum class FirstWindow { kNone, kLauncher, kGame };
 struct StartDecision {
   FirstWindow window = FirstWindow::kNone;
   std::string gameUrl;  // for kGame: the address the game window opens, cut to its field
+  // For kNone: the process's exit code. A start that failed ends with 1; one that the
+  // configuration or the user ended by design ends with 0.
+  int exitCode = 0;
 };
 
-// The one application object: runs the start sequence and holds what the windows share.
-// Texts are GBK.
+// The one application object: runs the start sequence and owns the state the windows share,
+// which it hands to each window as the narrow reference that window needs. Texts are GBK.
 class LauncherApp {
  public:
   // The game window's address field holds this many bytes with its terminating zero.
@@ -36,46 +35,44 @@ class LauncherApp {
 
   explicit LauncherApp(Platform& platform);
   ~LauncherApp();
+  LauncherApp(const LauncherApp&) = delete;
+  LauncherApp& operator=(const LauncherApp&) = delete;
 
   // Runs the whole program; returns the process's exit code.
   int InitInstance();
-  int ExitInstance();
+  int ExitInstance(int exitCode);
 
   // The start sequence up to the choice of the first window.
   StartDecision RunStartRoutine();
   // Shows the launcher with the launcher background until it closes; the game window is next
   // when it left a game URL, which comes back cut to the game window's field.
   StartDecision RunLauncher();
-  // Opens the game window on `urlGbk`, the window's last step.
-  void RunGameWindow(const std::string& urlGbk);
-
-  // The executable's file name without folder and extension: the caption of boxes that name none.
-  std::string DisplayName() const;
+  // Opens the game window on `urlGbk`, the program's last step; returns the exit code.
+  int RunGameWindow(const std::string& urlGbk);
 
   Platform& GetPlatform() const { return platform_; }
-
-  // Shared state, read and written by the windows.
-  Configuration config;
-  std::optional<Bitmap> launcherBackground;
-  Window* chatWindow = nullptr;
-  Window* gameWindow = nullptr;
-  Window* launcherWindow = nullptr;
-  std::string gameUrl;
-  std::string platform, skey, gkey;
-  std::string agentName;
-  std::string user_name;
-  std::string gsurl;
-  std::string logout_url;
-  std::string serverName;
-  std::vector<ServerEntry> serverList;
-  bool chatVisible = false;
-  // The update check the launcher starts; it goes on after the launcher has closed.
-  UpdateWorker updateWorker;
+  const Configuration& Config() const { return config_; }
+  UpdateWorker& Updates() { return updateWorker_; }
+  // "config/main1.png" decoded, until the launcher takes it.
+  const std::optional<Bitmap>& LauncherBackground() const { return launcherBackground_; }
+  // The launcher while it runs; null otherwise.
+  CLauncherTranslucentDlg* LauncherWindow() const { return launcherWindow_; }
+  // The address the launcher handed over, as the page gave it.
+  const std::string& GameUrl() const { return gameUrl_; }
+  // The game window while it runs; null otherwise.
+  CGameDialog* GameWindow() const { return gameWindow_; }
 
  private:
-  void DeleteUpdateLeftovers();
-
   Platform& platform_;
+  Configuration config_;
+  std::optional<Bitmap> launcherBackground_;  // until it is handed to the launcher
+  CLauncherTranslucentDlg* launcherWindow_ = nullptr;
+  CGameDialog* gameWindow_ = nullptr;
+  std::string gameUrl_;
+  AccountState account_;
+  ChatState chat_;
+  // The update check the launcher starts; it goes on after the launcher has closed.
+  UpdateWorker updateWorker_;
 };
 
 }  // namespace mc

@@ -2,10 +2,13 @@
 #include <cstdio>
 
 #include "app/LauncherApp.h"
-#include "platform/gtk/GtkPlatform.h"
+#include "platform/DesktopPlatform.h"
+#include "update/VersionOption.h"
 
-int main() {
-  auto platform = mc::GtkPlatform::Create();
+int main(int argc, char** argv) {
+  // The version answer needs no display: a self-update asks it of a downloaded program.
+  if (const std::optional<int> answered = mc::AnswerVersionOptionIfAsked(argc, argv)) return *answered;
+  auto platform = mc::CreateDesktopPlatform();
   if (!platform) {
     std::fprintf(stderr, "microclient: cannot open the display\n");
     return 1;

@@ -1,7 +1,7 @@
 #include "game/SignedRequest.h"
 
-#include "app/LauncherApp.h"
 #include "game/Md5.h"
+#include "skin/Configuration.h"
 
 namespace mc {
 namespace {
@@ -21,10 +21,9 @@ std::string SignedRequestUrl(const std::string& loginUrl, const std::string& key
          "&skey=" + UpToZero(login.skey) + "&type=" + type + "&sign=" + sign;
 }
 
-int FetchSignedRequest(const LauncherApp& app, const std::string& type, std::string& body, std::string& error,
-                       const HttpOptions& options) {
-  const AccountLogin login{app.platform, app.gkey, app.skey};
-  return HttpGetText(SignedRequestUrl(app.config.loginUrl, app.config.loginMd5, login, type), body, error, options);
+int FetchSignedRequest(const Configuration& config, const AccountLogin& login, const std::string& type,
+                       std::string& body, std::string& error, const HttpOptions& options) {
+  return HttpGetText(SignedRequestUrl(config.loginUrl, config.loginMd5, login, type), body, error, options);
 }
 
 }  // namespace mc

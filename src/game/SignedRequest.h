@@ -3,18 +3,11 @@
 #include <string>
 
 #include "game/HttpText.h"
+#include "state/AccountState.h"
 
 namespace mc {
 
-class LauncherApp;
-
-// The login state that opens every signed request, as page script handed it over (bytes as
-// received, nothing converted).
-struct AccountLogin {
-  std::string platform;
-  std::string gkey;
-  std::string skey;
-};
+struct Configuration;
 
 // The bytes the signature is computed over: platform, gkey, skey and type run together, "#",
 // then the key. Each login value counts up to its first zero byte.
@@ -26,8 +19,8 @@ std::string SignedRequestUrl(const std::string& loginUrl, const std::string& key
                              const std::string& type);
 
 // Asks the account service (the configured loginUrl, signed with loginMd5) for `type` on behalf
-// of the application's login state. Statuses and texts as HttpGetText.
-int FetchSignedRequest(const LauncherApp& app, const std::string& type, std::string& body, std::string& error,
+// of `login`. Statuses and texts as HttpGetText.
+int FetchSignedRequest(const Configuration& config, const AccountLogin& login, const std::string& type, std::string& body, std::string& error,
                        const HttpOptions& options = AccountRequestOptions());
 
 }  // namespace mc

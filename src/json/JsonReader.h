@@ -154,7 +154,7 @@ class JsonReader {
   // far and reads no further, as if the input had ended there.
   void GiveUpTooDeep() {
     diagnostics_.Line(json_detail::kTooDeep);
-    given_up_ = true;
+    givenUp_ = true;
   }
 
   enum class Report { kNo, kYes };
@@ -360,7 +360,7 @@ class JsonReader {
       // A repeated key reads into the member it already has: a new value
       // replaces the old one, and a value that yields nothing keeps it.
       ReadValue(object[buffer_], depth);
-      if (given_up_) return;
+      if (givenUp_) return;
 
       // Skip to the separator, starting with the value's first byte: a value
       // that began with ',' or '}' counts as that separator itself.
@@ -382,7 +382,7 @@ class JsonReader {
       JsonValue& element = elements.emplace_back(JsonValue(JsonKind::Unset));
       ReadValue(element, depth);
       if (element.Kind() == JsonKind::Unset) elements.pop_back();
-      if (given_up_) return;
+      if (givenUp_) return;
 
       int next = first;
       while (next != kJsonEnd && next != ',' && next != ']') next = in_.Read();
@@ -394,7 +394,7 @@ class JsonReader {
   JsonDiagnostics& diagnostics_;
   // Collects the bytes of the string or number being read.
   std::string buffer_;
-  bool given_up_ = false;
+  bool givenUp_ = false;
 };
 
 template <JsonByteStream Stream>

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/LauncherApp.h"
 #include "launcher/GameAddress.h"
 #include "launcher/LauncherTranslucentDlg.h"
 #include "platform/Canvas.h"
@@ -11,7 +10,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "res/DialogTemplates.h"
+#include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
+#include "skin/Configuration.h"
 #include "update/UpdateWorker.h"
 
 namespace mc {
@@ -23,9 +24,11 @@ constexpr unsigned kCloseQuestion = kMbOkCancel | kMbDefButton2 | kMbSystemModal
 
 }  // namespace
 
-CLauncherStandardDlg::CLauncherStandardDlg(LauncherApp& app, CLauncherTranslucentDlg* owner)
-    : CStandardDialog(app.GetPlatform(), res::LauncherCompanionTemplate(), owner, kKeyColour),
-      app_(app),
+CLauncherStandardDlg::CLauncherStandardDlg(Platform& platform, const LauncherContext& context, std::string& gameUrl,
+                                           CLauncherTranslucentDlg* owner)
+    : CStandardDialog(platform, res::LauncherCompanionTemplate(), owner, kKeyColour),
+      context_(context),
+      gameUrl_(gameUrl),
       owner_(owner) {}
 
 // The children go while this object can still hear of it; the objects go with the vectors.
@@ -37,7 +40,7 @@ bool CLauncherStandardDlg::OnInitDialog() {
   StartUpdateCheck();
   if (TranslucentOwner() == nullptr) return true;
 
-  const Configuration& config = app_.config;
+  const Configuration& config = context_.config;
   placeholder_ = Colour::FromColorRef(static_cast<uint32_t>(config.loginCenterColor));
   SetWindowText(config.title);
   TranslucentOwner()->SetWindowText(config.title);
@@ -48,13 +51,13 @@ bool CLauncherStandardDlg::OnInitDialog() {
 // The check reports by posting to this window, which takes no action on any outcome. The
 // application holds the worker: the check goes on after the launcher has closed.
 void CLauncherStandardDlg::StartUpdateCheck() {
-  const Configuration& c = app_.config;
-  app_.updateWorker.Start(GetPlatform(), CreateUpdateChecker(GetPlatform(), GetSafeHandle(), c.version, c.server,
-                                                             c.port, c.versionUrl, c.exeUrl, app_.DisplayName()));
+  const Configuration& c = context_.config;
+  context_.updateWorker.Start(GetPlatform(), CreateUpdateChecker(GetPlatform(), GetSafeHandle(), c.version, c.server,
+                                                             c.port, c.versionUrl, c.exeUrl, GetPlatform().ApplicationName()));
 }
 
 void CLauncherStandardDlg::BuildLinks() {
-  const std::vector<LinkEntry>& links = app_.config.links;
+  const std::vector<LinkEntry>& links = context_.config.links;
   for (size_t i = 0; i < links.size(); ++i) {
     const LinkEntry& link = links[i];
     bool made = true;
@@ -72,15 +75,15 @@ void CLauncherStandardDlg::BuildLinks() {
 // A button is exactly as large as its normal picture, whatever the link's width and height say.
 bool CLauncherStandardDlg::AddButton(int linkNumber, const LinkEntry& link) {
   Platform& platform = GetPlatform();
-  std::optional<Bitmap> normal = LoadSkinImage(app_.config, platform, LinkImageName(linkNumber, false));
+  std::optional<Bitmap> normal = LoadSkinImage(context_.config, platform, LinkImageName(linkNumber, false));
   if (!normal) return false;
   auto button = std::make_unique<CxSkinButton>(platform);
-  const Rect rect{link.x, link.y, link.x + normal->Width(), link.y + normal->Height()};
+  const Rect rect = ControlRect(link.x, link.y, normal->Width(), normal->Height());
   if (!button->Create("", kStyleChild | kStyleVisible, rect, this, kButtonIdBase + link.type)) return false;
   CxSkinButton& made = *button;
   // Kept from here on, so that a button left without pictures is still owned and destroyed.
   buttons_.push_back(std::move(button));
-  std::optional<Bitmap> pressed = LoadSkinImage(app_.config, platform, LinkImageName(linkNumber, true));
+  std::optional<Bitmap> pressed = LoadSkinImage(context_.config, platform, LinkImageName(linkNumber, true));
   if (!pressed) return false;
   made.SetStateBitmaps(std::move(normal), std::move(pressed), std::nullopt);
   made.SetLinkUrl(link.url);
@@ -93,7 +96,8 @@ bool CLauncherStandardDlg::AddBrowser(const LinkEntry& link) {
   const int id = kFirstBrowserId + static_cast<int>(browsers_.size());
   browsers_.push_back(std::make_unique<CWebBrowserEx>(GetPlatform()));
   CWebBrowserEx& browser = *browsers_.back();
-  const Rect rect{link.x, link.y, link.x + link.width, link.y + link.height};
+  // Held to what a screen shows: a page of 32767 x 32767 would cost gigabytes.
+  const Rect rect = ControlRect(link.x, link.y, link.width, link.height);
   if (!browser.CreateControl(rect, this, id, false)) return false;
   browser.Navigate(std::string("about:blank"));
   browser.EnableHostUI();
@@ -126,7 +130,7 @@ void CLauncherStandardDlg::MinimiseBoth() {
 
 // OK closes both windows with no game address, which ends the application.
 void CLauncherStandardDlg::ConfirmClose() {
-  const int answer = GetPlatform().MessageBox(this, app_.config.closeMsg, app_.DisplayName(), kCloseQuestion);
+  const int answer = GetPlatform().MessageBox(this, context_.config.closeMsg, GetPlatform().ApplicationName(), kCloseQuestion);
   if (answer == kIdOk) OnOK();
 }
 
@@ -146,9 +150,9 @@ void CLauncherStandardDlg::OnDocumentComplete(const BrowserEvent& event) {
 // address to the application and closes the launcher. The navigation itself goes on.
 void CLauncherStandardDlg::OnBeforeNavigate2(const BrowserEvent& event, bool&) {
   if (event.controlId != kFirstBrowserId) return;
-  std::optional<std::string> game = GameAddressIn(Utf16ToGbk(event.url), app_.config.gameheader);
+  std::optional<std::string> game = GameAddressIn(Utf16ToGbk(event.url), context_.config.gameheader);
   if (!game) return;
-  app_.gameUrl = std::move(*game);
+  gameUrl_ = std::move(*game);
   OnOK();
 }
 

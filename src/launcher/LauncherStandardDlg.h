@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "launcher/LauncherContext.h"
 #include "platform/BrowserEvents.h"
 #include "platform/Colour.h"
 #include "platform/Geometry.h"
@@ -13,7 +15,6 @@
 namespace mc {
 
 class CLauncherTranslucentDlg;
-class LauncherApp;
 struct LinkEntry;
 
 // The launcher's companion: builds the link buttons and the login page from the configuration's
@@ -34,7 +35,9 @@ class CLauncherStandardDlg : public CStandardDialog, public BrowserEventTable {
   static constexpr int kLinkCloses = 3;
   static constexpr int kLinkPage = 4;
 
-  CLauncherStandardDlg(LauncherApp& app, CLauncherTranslucentDlg* owner);
+  // `gameUrl` receives the game's address when the page heads for it.
+  CLauncherStandardDlg(Platform& platform, const LauncherContext& context, std::string& gameUrl,
+                       CLauncherTranslucentDlg* owner);
   ~CLauncherStandardDlg() override;
 
   Colour PlaceholderColour() const { return placeholder_; }
@@ -65,7 +68,8 @@ class CLauncherStandardDlg : public CStandardDialog, public BrowserEventTable {
   void MinimiseBoth();
   void ConfirmClose();
 
-  LauncherApp& app_;
+  LauncherContext context_;
+  std::string& gameUrl_;
   CLauncherTranslucentDlg* owner_;
   Colour placeholder_;
   std::vector<std::unique_ptr<CxSkinButton>> buttons_;

@@ -1,17 +1,16 @@
 #include "launcher/LauncherTranslucentDlg.h"
 
-#include "app/LauncherApp.h"
 #include "launcher/LauncherStandardDlg.h"
 
 namespace mc {
 
-CLauncherTranslucentDlg::CLauncherTranslucentDlg(LauncherApp& app, Bitmap background)
-    : CTranslucentDialog(app.GetPlatform(), std::move(background)), app_(app) {}
+CLauncherTranslucentDlg::CLauncherTranslucentDlg(Platform& platform, const LauncherContext& context, Bitmap background)
+    : CTranslucentDialog(platform, std::move(background)), context_(context) {}
 
 CLauncherTranslucentDlg::~CLauncherTranslucentDlg() = default;
 
 std::unique_ptr<CStandardDialog> CLauncherTranslucentDlg::CreateCompanion() {
-  auto companion = std::make_unique<CLauncherStandardDlg>(app_, this);
+  auto companion = std::make_unique<CLauncherStandardDlg>(GetPlatform(), context_, gameUrl_, this);
   companion->SetTranslucentOwner(this);
   companion_ = companion.get();
   return companion;

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "launcher/LauncherContext.h"
 #include "platform/Bitmap.h"
 #include "ui/TranslucentDialog.h"
 
 namespace mc {
 
 class CLauncherStandardDlg;
-class LauncherApp;
 
 // The launcher: the operator's artwork as a translucent window, with the companion that carries
 // the link buttons and the login page over it. Its run ends when the page hands over the game's
-// address (left in the application's game URL) or the user closes it (the game URL stays empty).
+// address (GameUrl() holds it then) or the user closes it (GameUrl() stays empty).
 class CLauncherTranslucentDlg : public CTranslucentDialog {
  public:
-  CLauncherTranslucentDlg(LauncherApp& app, Bitmap background);
+  CLauncherTranslucentDlg(Platform& platform, const LauncherContext& context, Bitmap background);
   ~CLauncherTranslucentDlg() override;
+
+  // The game's address the login page headed for; empty while it has not.
+  const std::string& GameUrl() const { return gameUrl_; }
 
   // The companion, once the window has been created; owned by the base class.
   CLauncherStandardDlg* LauncherCompanion() const { return companion_; }
@@ -29,7 +33,8 @@ class CLauncherTranslucentDlg : public CTranslucentDialog {
   bool PreTranslateMessage(const Message& msg) override;
 
  private:
-  LauncherApp& app_;
+  LauncherContext context_;
+  std::string gameUrl_;
   CLauncherStandardDlg* companion_ = nullptr;
 };
 

@@ -108,28 +108,28 @@ void BrowserControl::FireEvent(Fire fire) {
   }
 }
 
-bool BrowserControl::DispatchBeforeNavigate(const std::u16string& url) {
+bool BrowserControl::DispatchBeforeNavigate(BackendKey, const std::u16string& url) {
   const BrowserEvent event = MakeEvent(url);
   bool cancel = false;
   FireEvent([&](auto& target) { target.OnBeforeNavigate2(event, cancel); });
   return cancel;
 }
 
-void BrowserControl::DispatchNavigateComplete(const std::u16string& url) {
+void BrowserControl::DispatchNavigateComplete(BackendKey, const std::u16string& url) {
   const BrowserEvent event = MakeEvent(url);
   FireEvent([&](auto& target) { target.OnNavigateComplete2(event); });
 }
 
-void BrowserControl::DispatchDocumentComplete(const std::u16string& url) {
+void BrowserControl::DispatchDocumentComplete(BackendKey, const std::u16string& url) {
   const BrowserEvent event = MakeEvent(url);
   FireEvent([&](auto& target) { target.OnDocumentComplete(event); });
 }
 
-bool BrowserControl::DispatchContextMenu() {
+bool BrowserControl::DispatchContextMenu(BackendKey) {
   return hostHandler_ == nullptr || hostHandler_->ShowContextMenu() != Status::kOk;
 }
 
-ScriptCallOutcome BrowserControl::DispatchScriptCall(std::u16string_view method, std::vector<ScriptValue> callOrder) {
+ScriptCallOutcome BrowserControl::DispatchScriptCall(BackendKey, std::u16string_view method, std::vector<ScriptValue> callOrder) {
   if (method.empty() || method.size() > kMaxScriptNameUnits || callOrder.size() > kMaxScriptArguments) {
     return ScriptCallOutcome::kRejected;
   }

@@ -51,13 +51,13 @@ class BrowserControl : public Window {
   // What the next document is to be like; asked before each navigation starts.
   DocumentHost HostForNextDocument() const;
   // Returns true when the navigation is to be cancelled.
-  bool DispatchBeforeNavigate(const std::u16string& url);
-  void DispatchNavigateComplete(const std::u16string& url);
-  void DispatchDocumentComplete(const std::u16string& url);
+  bool DispatchBeforeNavigate(BackendKey, const std::u16string& url);
+  void DispatchNavigateComplete(BackendKey, const std::u16string& url);
+  void DispatchDocumentComplete(BackendKey, const std::u16string& url);
   // Returns true when the browser should show its context menu.
-  bool DispatchContextMenu();
+  bool DispatchContextMenu(BackendKey);
   // A call of page script on window.external, its arguments in call order.
-  ScriptCallOutcome DispatchScriptCall(std::u16string_view method, std::vector<ScriptValue> callOrder);
+  ScriptCallOutcome DispatchScriptCall(BackendKey, std::u16string_view method, std::vector<ScriptValue> callOrder);
 
  protected:
   void OnSize(int type, int cx, int cy) override;

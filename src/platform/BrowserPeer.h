@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BackendKey.h"
 #include "platform/BrowserDocument.h"
 #include "platform/DocHostHandler.h"
 
@@ -32,7 +33,7 @@ enum class ScriptCallOutcome {
 // The backend's side of one browser control: a web view inside the control's window. The
 // control keeps the state; the peer drives the engine and reports its events back to the
 // control's Dispatch... entry points.
-class BrowserPeer {
+class BrowserPeer : protected Backend {
  public:
   virtual ~BrowserPeer() = default;
   virtual void Navigate(const std::u16string& url) = 0;

@@ -49,7 +49,7 @@ void Button::OnLButtonUp(unsigned, Point point) {
   tracking_ = false;
   if (HasCapture()) GetPlatform().ReleaseCapture();
   SetState(false);
-  if (over && GetParent() != nullptr) GetParent()->DispatchCommand(GetDlgCtrlID(), kButtonClicked);
+  if (over && GetParent() != nullptr) GetParent()->SendCommand(GetDlgCtrlID(), kButtonClicked);
 }
 
 // Losing the capture or the focus in the middle of a press ends it without a click.

@@ -35,7 +35,7 @@ void Canvas::DrawText(const std::string& gbk, const Rect& rect, unsigned format)
 
 void Canvas::TextOut(Point origin, const std::string& gbk) {
   constexpr int kFar = 1 << 20;
-  DrawText(gbk, Rect{origin.x, origin.y, origin.x + kFar, origin.y + kFar}, kTextSingleLine | kTextNoClip);
+  DrawText(gbk, Rect::At(origin, Size{kFar, kFar}), kTextSingleLine | kTextNoClip);  // saturates far out
 }
 
 }  // namespace mc

@@ -1,6 +1,8 @@
 #include "platform/Dialog.h"
 
 #include "platform/Canvas.h"
+#include "platform/ComboBox.h"
+#include "platform/Edit.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
@@ -39,6 +41,10 @@ int Dialog::DoModal(Window* owner) {
   WindowParams params = ParamsFor(owner);
   params.visible = false;
   if (!Create(params, owner)) return -1;
+  if (!CreateTemplateControls()) {
+    DestroyWindow();
+    return -1;
+  }
   if (OnInitDialog() && !IsWindowVisible() && !modalEnded_) ShowWindow(ShowState::kShow);
   if (!modalEnded_ && IsCreated()) {
     modalRunning_ = true;
@@ -57,9 +63,54 @@ bool Dialog::CreateModeless(Window* owner) {
   WindowParams params = ParamsFor(owner);
   params.visible = false;
   if (!Create(params, owner)) return false;
+  if (!CreateTemplateControls()) {
+    DestroyWindow();
+    return false;
+  }
   OnInitDialog();
   if (visible && IsCreated() && !modalEnded_ && !IsWindowVisible()) ShowWindow(ShowState::kShow);
   return IsCreated();
+}
+
+Font Dialog::DialogFont() const {
+  if (!template_) return GetPlatform().GetMenuFont();
+  return Font{template_->fontFaceGbk, PointsToPixels(template_->fontPoints)};
+}
+
+// Positions count in the dialog's own units. A combo box's rectangle reaches as far down as its
+// list drops; closed it is as high as its font's line and a margin.
+bool Dialog::CreateTemplateControls() {
+  templateControls_.clear();
+  if (!template_) return true;
+  const Font font = DialogFont();
+  const FontMetrics metrics = GetPlatform().GetFontMetrics(font);
+  for (const DialogControl& control : template_->controls) {
+    const Rect rect = DialogUnitsToPixels(control.dialogUnits, metrics);
+    switch (control.controlClass) {
+      case ControlClass::kEdit: {
+        auto edit = std::make_unique<Edit>(GetPlatform());
+        if (!edit->Create(control.style, control.exStyle, rect, this, control.id)) return false;
+        edit->SetFont(font);
+        templateControls_.push_back(std::move(edit));
+        break;
+      }
+      case ControlClass::kComboBox: {
+        constexpr int kFieldMargin = 8;
+        auto combo = std::make_unique<ComboBox>(GetPlatform());
+        if (!combo->Create(control.style, rect, this, control.id, metrics.height + kFieldMargin)) return false;
+        templateControls_.push_back(std::move(combo));
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+Window* Dialog::GetDlgItem(int id) const {
+  for (Window* child : GetPlatform().WindowsOwnedBy(*this)) {
+    if (child->GetKind() == WindowKind::kChild && child->GetDlgCtrlID() == id) return child;
+  }
+  return nullptr;
 }
 
 void Dialog::EndDialog(int result) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/DialogTemplate.h"
 #include "platform/Window.h"
@@ -21,6 +23,10 @@ class Dialog : public Window {
   bool IsModalRunning() const { return modalRunning_; }
   bool ModalEnded() const { return modalEnded_; }
   int ModalResult() const { return modalResult_; }
+  // The child with control id `id` (the template's controls included), or null.
+  Window* GetDlgItem(int id) const;
+  // The font of the dialog's template; the desktop's menu font for a dialog without template.
+  Font DialogFont() const;
 
  protected:
   virtual bool OnInitDialog();
@@ -37,6 +43,8 @@ class Dialog : public Window {
   bool keyHandedToControl_ = false;
   // The window params for creating the dialog owned by `owner`.
   WindowParams ParamsFor(Window* owner) const;
+  // Makes the template's controls, in template order; false when one cannot be made.
+  bool CreateTemplateControls();
 
   WindowParams params_;
   std::optional<DialogTemplate> template_;
@@ -44,6 +52,7 @@ class Dialog : public Window {
   bool modalRunning_ = false;
   bool modalEnded_ = false;
   int modalResult_ = -1;
+  std::vector<std::unique_ptr<Window>> templateControls_;
 };
 
 }  // namespace mc

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Font.h"
 #include "platform/Geometry.h"
@@ -15,6 +16,16 @@ enum DialogStyle : uint32_t {
   kDialogStyleModalFrame = 0x0080,
 };
 
+// A control of a dialog's template, made with the dialog before its OnInitDialog.
+enum class ControlClass { kEdit, kComboBox };
+struct DialogControl {
+  ControlClass controlClass = ControlClass::kEdit;
+  int id = 0;
+  uint32_t style = 0;    // WindowStyle bits and the class's own low word
+  uint32_t exStyle = 0;  // WindowExStyle bits
+  Rect dialogUnits;
+};
+
 // A dialog as its resource describes it. Position and size are in dialog units: a quarter of
 // the font's average character width across, an eighth of its height down.
 struct DialogTemplate {
@@ -25,6 +36,7 @@ struct DialogTemplate {
   std::string fontFaceGbk;
   int fontPoints = 8;
   Rect dialogUnits;
+  std::vector<DialogControl> controls;
 };
 
 // Dialog units to pixels for a dialog whose font has `metrics`, rounding to the nearest pixel.

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <climits>
+
 namespace mc {
+
+// a + b held to int's range. Coordinates and sizes that come from a configuration can be
+// anything a 32-bit number holds; their sum must not overflow.
+constexpr int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 struct Point {
   int x = 0;
@@ -22,7 +31,9 @@ struct Rect {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  static Rect At(Point origin, Size size) { return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy}; }
+  static Rect At(Point origin, Size size) {
+    return {origin.x, origin.y, SaturatingAdd(origin.x, size.cx), SaturatingAdd(origin.y, size.cy)};
+  }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   Point TopLeft() const { return {left, top}; }

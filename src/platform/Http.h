@@ -30,6 +30,9 @@ struct HttpOptions {
   uint64_t maxBodyBytes = 4u << 20;   // a longer answer body fails the request
   std::string caFile;                 // PEM certificates trusted instead of the system's (tests)
   const std::atomic<bool>* cancel = nullptr;  // set from another thread to fail the request
+  // Fail an answer whose body has neither an announced length nor a closing chunk: it ends only
+  // where the connection ended, so a body cut off on the way cannot be told from a whole one.
+  bool requireDelimitedBody = false;
 };
 
 // Receives one answer while it arrives.

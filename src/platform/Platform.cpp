@@ -10,6 +10,13 @@ int Platform::MessageBox(Window* owner, const std::string& textGbk, const std::s
   return MessageBoxImpl(owner, textGbk, captionGbk, flags);
 }
 
+std::string Platform::ApplicationName() const {
+  std::string name = ExecutablePath();
+  if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  return name;
+}
+
 std::string Platform::ResolvePath(const std::string& path) const {
   if (path.empty()) return path;  // an empty name names no file, whatever the directory
   return JoinPath(CurrentDirectory(), path);
@@ -48,7 +55,7 @@ Window* Platform::FindWindow(uint64_t handle) const {
 bool Platform::IsWindowHandle(uint64_t handle) const { return FindWindow(handle) != nullptr; }
 
 void Platform::DeliverPostedMessage(uint64_t targetHandle, unsigned message, uint64_t wParam, uint64_t lParam) {
-  if (Window* window = FindWindow(targetHandle)) window->DispatchPosted(message, wParam, lParam);
+  if (Window* window = FindWindow(targetHandle)) window->DispatchPosted(Key(), message, wParam, lParam);
 }
 
 }  // namespace mc

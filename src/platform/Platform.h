@@ -12,10 +12,15 @@
 
 #include "platform/BrowserPeer.h"
 #include "platform/Canvas.h"
+#include "platform/ComboBoxPeer.h"
 #include "platform/Colour.h"
+#include "platform/DoubleClick.h"
 #include "platform/Font.h"
 #include "platform/MappedFile.h"
+#include "platform/Message.h"
 #include "platform/MessageBox.h"
+#include "platform/Replacement.h"
+#include "platform/Shortcut.h"
 #include "platform/ToolTip.h"
 #include "platform/WindowPeer.h"
 
@@ -24,18 +29,14 @@ namespace mc {
 class Window;
 class Dialog;
 class BrowserControl;
+class ComboBox;
 
 // The services of the desktop and the system that the program uses, in its own terms. The
 // application object and every window hold one Platform: the real one on the desktop, a
 // simulated one in tests. Public operations are the same for every backend and do the shared
 // work (resolving paths, bookkeeping); each backend supplies the protected ...Impl hooks.
-class Platform {
+class Platform : protected Backend {
  public:
-  // File-name endings of this platform's executables, shortcuts and scripts.
-  static constexpr std::string_view kExecutableSuffix = "";
-  static constexpr std::string_view kLinkSuffix = ".desktop";
-  static constexpr std::string_view kScriptSuffix = ".sh";
-
   virtual ~Platform() = default;
 
   // A modal message box. Texts are GBK; `owner` may be null. Returns the chosen button.
@@ -45,12 +46,52 @@ class Platform {
   std::string ExecutablePath() const { return ExecutablePathImpl(); }
   std::string CurrentDirectory() const { return CurrentDirectoryImpl(); }
   std::string DesktopDirectory() const { return DesktopDirectoryImpl(); }
+  // The program's display name: the executable's file name without folder and extension. It
+  // captions the message boxes that name no caption of their own.
+  std::string ApplicationName() const;
   // A relative path counts from the current directory.
   std::string ResolvePath(const std::string& path) const;
 
   bool FileHasAttributes(const std::string& path) const;
   bool DeleteFile(const std::string& path) const;
   std::unique_ptr<MappedFile> MapExecutable(MappedFile::Error* error) const;
+
+  // --- This system's conventions: program files and desktop shortcuts ---
+  // These are the same for every backend on one system; the build picks the system's forms.
+  // The file name of a program called `stem` ("stem" here, "stem.exe" on other systems).
+  std::string ProgramFileName(std::string_view stem) const;
+  // The file name of a desktop shortcut called `name`, and whether a file name is one.
+  std::string ShortcutFileName(std::string_view name) const;
+  bool IsShortcutFileName(std::string_view fileName) const;
+  // The program the shortcut at `path` starts; empty when it is unreadable or not a shortcut.
+  std::optional<std::string> ReadShortcutTarget(const std::string& path) const;
+  // Writes (or overwrites) a shortcut at `path`.
+  bool WriteShortcut(const std::string& path, const ShortcutSpec& shortcut) const;
+  // --- end of the system's conventions ---
+
+  // --- Replacing the running program (self-update) ---
+  // Where each system keeps the running program and how it swaps a program file in place; the
+  // build picks the system's forms.
+  // The path of the running program's file, empty when it cannot be read. Needs no platform
+  // object, so the program can answer its version before any display is opened.
+  static std::string RunningProgramPath();
+  // Runs the program file at `path` once with `argument` as its only argument, with no input,
+  // and returns the first line it writes (at most 255 bytes, without the line end) when it ends
+  // by itself with exit code 0 within `timeoutMs`. Anything else gives nothing, and a program
+  // still running at the time-out is killed. The file is made runnable first.
+  std::optional<std::string> RunForFirstLine(const std::string& path, const std::string& argument,
+                                             unsigned timeoutMs) const;
+  // The file name of the replacement step called `stem`.
+  std::string ReplacementScriptFileName(std::string_view stem) const;
+  // Writes the replacement step of `plan` to plan.script: wait until this process has ended,
+  // keep the installed program as the backup, give the downloaded one its name and start it;
+  // when it does not start, put the backup back and start that. False, with no script left,
+  // when it cannot be written.
+  bool WriteReplacement(const ReplacementPlan& plan) const;
+  // Starts the written replacement step hidden, at idle priority and detached, so that it
+  // outlives this process. False when it could not be started.
+  bool StartReplacement(const ReplacementPlan& plan);
+  // --- end of replacing the running program ---
 
   // Starts the network stack once per process; false when it cannot be started.
   bool StartNetwork() { return StartNetworkImpl(); }
@@ -111,6 +152,11 @@ class Platform {
   // window's transparent pixels skipped, the deepest visible child; a disabled child counts as
   // part of its parent.
   Window* WindowFromPoint(Point screen) const;
+  // Backends report each left-button press here, with the desktop's time of the press and its
+  // screen position; the answer is the message `target` gets for it: a double click for the
+  // second of two presses on one window within the desktop's double-click time and distance,
+  // when the window wants double clicks, else a press.
+  MessageKind LeftPressMessage(BackendKey, const Window& target, uint32_t timeMs, Point screen);
   Window* GetCapture() const { return capture_; }
   // The window that loses the capture hears of it (OnCaptureChanged).
   void SetCapture(Window* window);
@@ -124,9 +170,12 @@ class Platform {
   bool SetTimer(Window& window, int id, unsigned ms);
   bool KillTimer(Window& window, int id);
   // Top-level and pop-up windows, front first. A window brought to the top takes the windows
-  // it owns with it, so they stay above it.
+  // it owns with it, so they stay above it. A child brought to the top goes above its siblings.
   const std::vector<Window*>& ZOrder() const { return zOrder_; }
   void BringToTop(Window& window);
+  // The children of `parent`, the one on top first: later ones lie above earlier ones until
+  // one is brought to the top.
+  std::vector<Window*> ChildrenFrontToBack(const Window& parent) const;
   void SendToBottom(Window& window);
   // Children and owned pop-ups of `window`, in creation order.
   std::vector<Window*> WindowsOwnedBy(const Window& window) const;
@@ -142,6 +191,16 @@ class Platform {
   // The web view of a browser control being created; null when none can be made.
   std::unique_ptr<BrowserPeer> CreateBrowserPeer(BrowserControl& control) { return CreateBrowserPeerImpl(control); }
   // --- end of browser controls ---
+
+  // The drop-down list of a combo box being created; null when none can be made.
+  std::unique_ptr<ComboBoxPeer> CreateComboBoxPeer(ComboBox& control) { return CreateComboBoxPeerImpl(control); }
+
+  // Starts `program` with `args` as a process of its own, with this process's environment and
+  // current directory and nothing else inherited, and does not wait for it (a restart).
+  // Returns false when it could not be started.
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    return StartProgramImpl(program, args);
+  }
 
  protected:
   virtual int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
@@ -163,6 +222,7 @@ class Platform {
   // How far the desktop's frame of a window of `style` reaches beyond each side of its client area.
   virtual Rect FrameInsetsImpl(uint32_t style) const = 0;
   virtual Colour SysColourImpl(SysColour which) const = 0;
+  virtual DoubleClickRule DoubleClickRuleImpl() const = 0;
   virtual Font MenuFontImpl() const = 0;
   virtual FontMetrics FontMetricsImpl(const Font& font) const = 0;
   virtual std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) = 0;
@@ -175,6 +235,8 @@ class Platform {
   // Browser controls.
   virtual void StartBrowserEngineImpl() = 0;
   virtual std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) = 0;
+  virtual std::unique_ptr<ComboBoxPeer> CreateComboBoxPeerImpl(ComboBox& control) = 0;
+  virtual bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) = 0;
 
  private:
   mutable std::mutex windowsMutex_;
@@ -182,8 +244,13 @@ class Platform {
   uint64_t nextHandle_ = 0x10000;
   // Windows on the desktop; user-interface thread only.
   Window* capture_ = nullptr;
+  DoubleClickTracker presses_;
   Window* focus_ = nullptr;
   std::vector<Window*> zOrder_;
+  // Children brought to the top, by handle: the later the raise, the higher the key. Others
+  // stack by their handles, which grow with creation.
+  std::map<uint64_t, uint64_t> raisedChildren_;
+  uint64_t nextRaise_ = uint64_t{1} << 62;
   std::set<std::pair<uint64_t, int>> timers_;
 };
 

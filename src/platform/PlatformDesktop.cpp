@@ -21,13 +21,11 @@ bool IsOpenableAddress(const std::string& address) {
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
-// The deepest visible child of `parent` under `point` (client coordinates of `parent`); later
-// children lie above earlier ones. A disabled child answers with its parent.
+// The deepest visible child of `parent` under `point` (client coordinates of `parent`), the
+// one on top first. A disabled child answers with its parent.
 Window* ChildAt(const Platform& platform, Window& parent, Point point) {
-  const std::vector<Window*> owned = platform.WindowsOwnedBy(parent);
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    Window* child = *it;
-    if (child->GetKind() != WindowKind::kChild || !child->IsWindowVisible()) continue;
+  for (Window* child : platform.ChildrenFrontToBack(parent)) {
+    if (!child->IsWindowVisible()) continue;
     if (!child->GetWindowRect().Contains(point)) continue;
     if (!child->IsWindowEnabled()) return &parent;
     Window* deeper = ChildAt(platform, *child, point - child->GetWindowRect().TopLeft());
@@ -49,6 +47,11 @@ bool Platform::ShellOpen(const std::string& addressGbk) {
   return ShellOpenImpl(addressGbk);
 }
 
+MessageKind Platform::LeftPressMessage(BackendKey, const Window& target, uint32_t timeMs, Point screen) {
+  const bool second = presses_.IsSecondPress(target.GetSafeHandle(), timeMs, screen, DoubleClickRuleImpl());
+  return second && target.WantsDoubleClicks() ? MessageKind::kLButtonDblClk : MessageKind::kLButtonDown;
+}
+
 Window* Platform::WindowFromPoint(Point screen) const {
   for (Window* top : zOrder_) {
     if (!top->IsWindowVisible() || top->IsIconic() || !top->GetWindowRect().Contains(screen)) continue;
@@ -63,7 +66,7 @@ void Platform::SetCapture(Window* window) {
   if (capture_ == window) return;
   Window* previous = capture_;
   capture_ = window;
-  if (previous != nullptr) previous->DispatchCaptureChanged(window);
+  if (previous != nullptr) previous->DispatchCaptureChanged(Key(), window);
 }
 
 void Platform::SetFocus(Window* window) {
@@ -71,15 +74,15 @@ void Platform::SetFocus(Window* window) {
   if (focus_ == window) return;
   Window* previous = focus_;
   focus_ = window;
-  if (previous != nullptr) previous->DispatchFocus(false, window);
+  if (previous != nullptr) previous->DispatchFocus(Key(), false, window);
   // The old window's handler may have moved the focus again.
-  if (window != nullptr && focus_ == window) window->DispatchFocus(true, previous);
+  if (window != nullptr && focus_ == window) window->DispatchFocus(Key(), true, previous);
 }
 
 void Platform::NotifyFocusLost(Window& window) {
   if (focus_ != &window) return;
   focus_ = nullptr;
-  window.DispatchFocus(false, nullptr);
+  window.DispatchFocus(Key(), false, nullptr);
 }
 
 bool Platform::SetTimer(Window& window, int id, unsigned ms) {
@@ -106,8 +109,25 @@ std::vector<Window*> Platform::WindowsOwnedBy(const Window& window) const {
   return owned;
 }
 
+std::vector<Window*> Platform::ChildrenFrontToBack(const Window& parent) const {
+  std::vector<std::pair<uint64_t, Window*>> keyed;
+  for (Window* owned : WindowsOwnedBy(parent)) {
+    if (owned->GetKind() != WindowKind::kChild) continue;
+    const auto raised = raisedChildren_.find(owned->GetSafeHandle());
+    keyed.emplace_back(raised != raisedChildren_.end() ? raised->second : owned->GetSafeHandle(), owned);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Window*> children;
+  for (const auto& [key, child] : keyed) children.push_back(child);
+  return children;
+}
+
 void Platform::BringToTop(Window& window) {
-  if (window.GetKind() == WindowKind::kChild) return;
+  if (window.GetKind() == WindowKind::kChild) {
+    raisedChildren_[window.GetSafeHandle()] = nextRaise_++;
+    if (WindowPeer* peer = window.Peer()) peer->ApplyZOrder(ZOrder::kTop);
+    return;
+  }
   // The window and, transitively, the pop-ups it owns, in their present order.
   std::vector<Window*> group{&window};
   for (size_t i = 0; i < group.size(); ++i) {
@@ -141,6 +161,7 @@ void Platform::NoteWindowCreated(Window& window) {
 
 void Platform::NoteWindowDestroyed(Window& window) {
   std::erase(zOrder_, &window);
+  raisedChildren_.erase(window.GetSafeHandle());
   if (capture_ == &window) capture_ = nullptr;
   if (focus_ == &window) focus_ = nullptr;
   const uint64_t handle = window.GetSafeHandle();

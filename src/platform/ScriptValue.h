@@ -33,10 +33,13 @@ struct ScriptValue {
 
 // Limits on what page script can hand over in one call; a page can send anything, and nothing
 // the client does needs more. A longer text arrives as kOther; a call with more arguments or a
-// longer method name is dropped.
+// longer method name is dropped. A backend that reads a page's messages also drops one whose
+// name and texts together are longer than kMaxScriptMessageUnits, measured before any text is
+// read or cut, so that no message costs more than reading that much.
 inline constexpr size_t kMaxScriptTextUnits = 4096;
 inline constexpr size_t kMaxScriptArguments = 64;
 inline constexpr size_t kMaxScriptNameUnits = 256;
+inline constexpr size_t kMaxScriptMessageUnits = size_t{1} << 20;  // 2 MiB of UTF-16
 
 // The arguments of one script call as the called object receives them: in reverse order, so
 // that index 0 is the call's last argument. FromStart and FromEnd count from the call's side.

@@ -63,7 +63,7 @@ void Window::TearDown() {
 
 void Window::ShowWindow(ShowState state) { ChangeShowState(state, true); }
 
-void Window::DispatchShowState(ShowState state) {
+void Window::DispatchShowState(BackendKey, ShowState state) {
   if (state != showState_) ChangeShowState(state, false);
 }
 
@@ -77,7 +77,9 @@ void Window::ChangeShowState(ShowState state, bool apply) {
   visible_ = state != ShowState::kHide;
   if (!peer_) return;
   if (apply) peer_->ApplyShow(state);
-  if (visible_ && state != ShowState::kMinimize && (!wasVisible || wasMinimized)) platform_.BringToTop(*this);
+  if (kind_ != WindowKind::kChild && visible_ && state != ShowState::kMinimize && (!wasVisible || wasMinimized)) {
+    platform_.BringToTop(*this);
+  }
   if (state == ShowState::kMinimize && !wasMinimized) {
     OnSize(kSizeMinimized, 0, 0);
   } else if (wasMinimized && visible_ && state != ShowState::kMinimize) {
@@ -119,8 +121,6 @@ void Window::SetWindowPos(ZOrder order, const Rect& rect, unsigned flags) {
     if (sized && (flags & kSwpNoRedraw) == 0) Invalidate(true);
   }
 }
-
-void Window::DispatchMoved(const Rect& rect) { ApplyGeometry(rect, false); }
 
 void Window::ApplyGeometry(const Rect& rect, bool apply) {
   const bool moved = rect.TopLeft() != rect_.TopLeft();
@@ -210,6 +210,41 @@ bool Window::CancelTrackMouseLeave() {
 
 bool Window::BeginMoveDrag() { return peer_ != nullptr && kind_ != WindowKind::kChild && peer_->BeginMoveDrag(); }
 
+bool Window::BeginResizeDrag(SizingEdge edge) {
+  return peer_ != nullptr && kind_ != WindowKind::kChild && peer_->BeginResizeDrag(edge);
+}
+
+void Window::SetMinimumSize(Size size) {
+  if (peer_ && kind_ != WindowKind::kChild) peer_->ApplyMinimumSize(size);
+}
+
+WindowPlacement Window::GetWindowPlacement() const {
+  const ShowState state = showState_ == ShowState::kShow || showState_ == ShowState::kHide ? ShowState::kShowNormal
+                                                                                          : showState_;
+  return WindowPlacement{state, rect_};
+}
+
+void Window::SetWindowPlacement(const WindowPlacement& placement) {
+  MoveWindow(placement.normalPosition, true);
+  ShowWindow(placement.showState);
+}
+
+void Window::SetFullScreenState(bool fullScreen) {
+  if (kind_ == WindowKind::kChild) return;
+  fullScreen_ = fullScreen;
+  if (peer_) peer_->ApplyFullScreen(fullScreen);
+}
+
+void Window::SetIcon(const Bitmap& icon) {
+  if (peer_ && kind_ != WindowKind::kChild) peer_->ApplyIcon(icon);
+}
+
+Rect Window::DispatchSizing(BackendKey, SizingEdge edge, const Rect& proposed) {
+  Rect rect = proposed;
+  OnSizing(edge, rect);
+  return rect;
+}
+
 void Window::SetCursor(CursorShape shape) {
   if (peer_) peer_->ApplyCursor(shape);
 }
@@ -237,12 +272,23 @@ Window* Window::GetTopLevel() {
   return window;
 }
 
-bool Window::DispatchInput(const Message& msg) {
+bool Window::DispatchInput(BackendKey, const Message& msg) {
+  const bool mouse = IsMouseMessage(msg.kind);
+  // A window that frames itself tells its sides and corners from its client area here, as the
+  // desktop would ask a framed window before any mouse message.
+  if (mouse && kind_ != WindowKind::kChild && peer_ && enabled_ && platform_.GetCapture() != this) {
+    const Point screen = ClientToScreen(msg.point);
+    const HitTest hit = OnNcHitTest(screen);
+    if (msg.kind == MessageKind::kMouseMove) OnSetCursor(hit);
+    if (hit != HitTest::kClient) {
+      if (msg.kind == MessageKind::kLButtonDown || msg.kind == MessageKind::kLButtonDblClk) OnNcLButtonDown(hit, screen);
+      return false;
+    }
+  }
   for (Window* w = this; w != nullptr; w = w->GetParent()) {
     if (w->PreTranslateMessage(msg)) return true;
     if (w->TakeKeyHandedToControl()) break;
   }
-  const bool mouse = IsMouseMessage(msg.kind);
   if (!peer_ || (mouse && !enabled_)) return false;
   switch (msg.kind) {
     case MessageKind::kLButtonDown: OnLButtonDown(msg.flags, msg.point); break;
@@ -260,20 +306,20 @@ bool Window::DispatchInput(const Message& msg) {
   return false;
 }
 
-void Window::DispatchPaint(Canvas& canvas, bool alwaysErase) {
+void Window::DispatchPaint(BackendKey, Canvas& canvas, bool alwaysErase) {
   const bool erase = alwaysErase || erasePending_;
   erasePending_ = false;
   if (erase) OnEraseBkgnd(canvas);
   OnPaint(canvas);
 }
 
-void Window::DispatchMouseLeave() {
+void Window::DispatchMouseLeave(BackendKey) {
   if (!trackingLeave_) return;
   trackingLeave_ = false;  // one notification per request
   OnMouseLeave();
 }
 
-void Window::DispatchFocus(bool gained, Window* other) {
+void Window::DispatchFocus(BackendKey, bool gained, Window* other) {
   if (gained) {
     OnSetFocus(other);
   } else {
@@ -283,6 +329,10 @@ void Window::DispatchFocus(bool gained, Window* other) {
 
 void Window::PreSubclassWindow() {}
 int Window::OnCreate() { return 0; }
+HitTest Window::OnNcHitTest(Point) { return HitTest::kClient; }
+void Window::OnNcLButtonDown(HitTest, Point) {}
+bool Window::OnSetCursor(HitTest) { return false; }
+void Window::OnSizing(SizingEdge, Rect&) {}
 bool Window::PreTranslateMessage(const Message&) { return false; }
 bool Window::OnCommand(int, int) { return false; }
 void Window::OnMove(int, int) {}

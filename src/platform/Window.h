@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/BackendKey.h"
 #include "platform/Colour.h"
 #include "platform/Cursor.h"
 #include "platform/Geometry.h"
 #include "platform/Layered.h"
 #include "platform/Message.h"
+#include "platform/NonClient.h"
 #include "platform/WindowPeer.h"
 #include "platform/WindowStyle.h"
 
@@ -17,6 +19,13 @@ namespace mc {
 class Bitmap;
 class Canvas;
 class Platform;
+
+// Where a window is when it is shown normally, and how it is shown now.
+struct WindowPlacement {
+  ShowState showState = ShowState::kShowNormal;
+  Rect normalPosition;  // on the screen
+  bool operator==(const WindowPlacement&) const = default;
+};
 
 // Base of every window of the program. Public operations keep the window's state here and
 // hand the change to the backend's peer; the protected virtual handlers carry the names of
@@ -54,6 +63,16 @@ class Window {
   // other window on the screen; it is the client area (the desktop's frame lies outside).
   void MoveWindow(const Rect& rect, bool repaint = true);
   void SetWindowPos(ZOrder order, const Rect& rect, unsigned flags);
+  // A minimised window keeps the rectangle it has when shown normally.
+  WindowPlacement GetWindowPlacement() const;
+  // Moves the window to the normal rectangle, then shows it as the placement says.
+  void SetWindowPlacement(const WindowPlacement& placement);
+  // Asks the desktop to show the window over the whole screen, panels included; the window's
+  // rectangle stays the program's business. Off again with false.
+  void SetFullScreenState(bool fullScreen);
+  bool IsFullScreenState() const { return fullScreen_; }
+  // The picture the desktop shows for the window in its taskbar and window lists.
+  void SetIcon(const Bitmap& icon);
   const Rect& GetWindowRect() const { return rect_; }
   Rect GetClientRect() const { return Rect{0, 0, rect_.Width(), rect_.Height()}; }
   Point ClientToScreen(Point client) const;
@@ -84,6 +103,12 @@ class Window {
   bool IsTrackingMouseLeave() const { return trackingLeave_; }
   // The desktop's move loop: the window follows the pointer until the button goes up.
   bool BeginMoveDrag();
+  // The desktop's sizing loop: `edge` follows the pointer until the button goes up. Where the
+  // program can follow the loop step by step, each proposed rectangle passes OnSizing first.
+  bool BeginResizeDrag(SizingEdge edge);
+  // The smallest size the desktop's own sizing loop may give the window, for desktops whose
+  // loop the program cannot follow step by step.
+  void SetMinimumSize(Size size);
   void SetCursor(CursorShape shape);
   // Windows of classes that want them get OnLButtonDblClk for the second press of a double
   // click; others get a second OnLButtonDown.
@@ -107,24 +132,33 @@ class Window {
   // The window's handle for messages posted from other threads; 0 while it has no peer.
   uint64_t GetSafeHandle() const { return handle_; }
 
+  // Sends the window a command, as a control tells its parent that it was used.
+  bool SendCommand(int id, int notifyCode) { return OnCommand(id, notifyCode); }
+  // Asks the window to close, as the desktop's close request does.
+  void SendClose() { OnClose(); }
+
   // Entry points for backends: a native event becomes one of these calls.
-  bool DispatchPreTranslate(const Message& msg) { return PreTranslateMessage(msg); }
+  bool DispatchPreTranslate(BackendKey, const Message& msg) { return PreTranslateMessage(msg); }
   // Runs the message filter of the message's window and of each window above it, then, if
   // none claimed the message, the window's handler. Returns whether a filter claimed it.
-  bool DispatchInput(const Message& msg);
-  bool DispatchCommand(int id, int notifyCode) { return OnCommand(id, notifyCode); }
-  void DispatchMoved(const Rect& rect);
+  bool DispatchInput(BackendKey, const Message& msg);
+  void DispatchMoved(BackendKey, const Rect& rect) { ApplyGeometry(rect, false); }
+  // A step of the desktop's sizing loop: the rectangle it proposes for `edge`, and the one the
+  // window's OnSizing makes of it.
+  Rect DispatchSizing(BackendKey, SizingEdge edge, const Rect& proposed);
   // The desktop minimised, maximised or restored the window on its own (e.g. the user did).
-  void DispatchShowState(ShowState state);
-  void DispatchClose() { OnClose(); }
-  void DispatchTimer(int id) { OnTimer(id); }
-  void DispatchPosted(unsigned message, uint64_t wParam, uint64_t lParam) { OnPostedMessage(message, wParam, lParam); }
+  void DispatchShowState(BackendKey, ShowState state);
+  void DispatchClose(BackendKey) { OnClose(); }
+  void DispatchTimer(BackendKey, int id) { OnTimer(id); }
+  void DispatchPosted(BackendKey, unsigned message, uint64_t wParam, uint64_t lParam) {
+    OnPostedMessage(message, wParam, lParam);
+  }
   // Paints the window onto `canvas`; the background is erased first when an erase is pending
   // or `alwaysErase` says the canvas starts without the previous picture.
-  void DispatchPaint(Canvas& canvas, bool alwaysErase);
-  void DispatchMouseLeave();
-  void DispatchFocus(bool gained, Window* other);
-  void DispatchCaptureChanged(Window* next) { OnCaptureChanged(next); }
+  void DispatchPaint(BackendKey, Canvas& canvas, bool alwaysErase);
+  void DispatchMouseLeave(BackendKey);
+  void DispatchFocus(BackendKey, bool gained, Window* other);
+  void DispatchCaptureChanged(BackendKey, Window* next) { OnCaptureChanged(next); }
   bool HitTestShape(Point client) const { return peer_ == nullptr || peer_->HitTest(client); }
   // A child asks its parent for the colours it paints with (OnCtlColor).
   Colour CtlColorFor(Canvas* canvas, Window& child, CtlColor kind) { return OnCtlColor(canvas, &child, kind); }
@@ -134,6 +168,16 @@ class Window {
   virtual void PreSubclassWindow();
   // Returns 0 to go on with the creation, -1 to fail it.
   virtual int OnCreate();
+  // Non-client handling of a top-level or pop-up window, asked for each mouse message it gets
+  // while it does not hold the capture: the part of the window under the screen point. Answers
+  // other than the client area make a left press OnNcLButtonDown and keep the message from the
+  // client handlers and the message filters. Every mouse move also asks OnSetCursor, which
+  // returns whether it set the cursor.
+  virtual HitTest OnNcHitTest(Point screen);
+  virtual void OnNcLButtonDown(HitTest hit, Point screen);
+  virtual bool OnSetCursor(HitTest hit);
+  // A step of the desktop's sizing loop for `edge`: the window may change `proposed`.
+  virtual void OnSizing(SizingEdge edge, Rect& proposed);
   virtual bool PreTranslateMessage(const Message& msg);
   // True once, after this window's dialog processing handed the message on to its control:
   // the message goes to the control and no window above sees it.
@@ -189,6 +233,7 @@ class Window {
   bool enabled_ = true;
   bool erasePending_ = true;
   bool trackingLeave_ = false;
+  bool fullScreen_ = false;
   ShowState showState_ = ShowState::kHide;
 };
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/BackendKey.h"
 #include "platform/Colour.h"
 #include "platform/Cursor.h"
 #include "platform/Geometry.h"
 #include "platform/Layered.h"
+#include "platform/NonClient.h"
 #include "platform/WindowStyle.h"
 
 namespace mc {
@@ -32,7 +34,7 @@ struct WindowParams {
 // The backend's side of one window. The Window base class keeps the state (text, rectangle,
 // show state, styles) and tells the peer what changed; the peer makes it so on the desktop.
 // Operations beyond the first four have defaults, for peers of windows that never need them.
-class WindowPeer {
+class WindowPeer : protected Backend {
  public:
   virtual ~WindowPeer() = default;
   virtual void ApplyText(const std::string& gbk) = 0;
@@ -56,6 +58,15 @@ class WindowPeer {
   virtual bool ApplyLayeredAttributes(Colour /*key*/, uint8_t /*alpha*/, unsigned /*flags*/) { return false; }
   // Lets the user move the window with the mouse until the button that is down now goes up.
   virtual bool BeginMoveDrag() { return false; }
+  // Lets the user drag `edge` of the window with the mouse until the button that is down now
+  // goes up; the desktop then reports the sizes through the window's Dispatch... entry points.
+  virtual bool BeginResizeDrag(SizingEdge /*edge*/) { return false; }
+  // The smallest size the desktop's own sizing loop may give the window.
+  virtual void ApplyMinimumSize(Size /*size*/) {}
+  // Asks the desktop to show the window over the whole screen, above panels, or to stop.
+  virtual void ApplyFullScreen(bool /*fullScreen*/) {}
+  // The picture the desktop shows for the window (taskbar, window list).
+  virtual void ApplyIcon(const Bitmap& /*icon*/) {}
   // Whether the point (client coordinates) belongs to the window's visible shape, so that a
   // click there reaches it rather than whatever lies below.
   virtual bool HitTest(Point /*client*/) const { return true; }

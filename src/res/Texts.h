@@ -21,6 +21,14 @@ inline constexpr std::string_view kReadImageFailed = "读取图片失败";
 // Shown when the network stack cannot be started; the caption is the program's display name.
 inline constexpr std::string_view kNetworkStartFailed = "网络组件初始化失败，程序无法启动。";
 
+// Tooltips of the game window's fixed buttons and of the account bar's buttons.
+inline constexpr std::string_view kAccountBarToggleTip = "显示/隐藏";
+inline constexpr std::string_view kChatButtonTip = "客服专员";
+inline constexpr std::string_view kLogoutTip = "注销";
+inline constexpr std::string_view kChangeServerTip = "换服";
+// The server name when the account service names none.
+inline constexpr std::string_view kServerNameNotFound = "not find name";
+
 std::string Gbk(std::string_view utf8);
 
 }  // namespace mc::text

@@ -11,6 +11,7 @@
 namespace mc {
 
 class IniFile;
+class PictureBudget;
 
 // Texts are GBK bytes, already cut to their field's width less one byte (the width counts the
 // terminating zero of a fixed field); numbers are signed 32-bit.
@@ -44,6 +45,8 @@ struct Configuration {
   std::unique_ptr<IniFile> ini;
   std::unique_ptr<MappedFile> executable;  // the mapping the package is read from, if appended
   std::unique_ptr<ZipArchive> package;
+  // What the package's pictures may cost decoded, charged as windows load them.
+  std::unique_ptr<PictureBudget> pictureBudget;
 
   int32_t linkCount = 0, menuCount = 0, picCount = 0, gameButtonCount = 0;
   std::string gameheader;

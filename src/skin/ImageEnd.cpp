@@ -106,4 +106,15 @@ std::optional<size_t> FindImageEnd(const uint8_t* data, size_t size) {
   return FindElfImageEnd(data, size);
 }
 
+PackageLocation LocatePackage(const uint8_t* data, size_t size) {
+  using Kind = PackageLocation::Kind;
+  if (const auto end = FindImageEnd(data, size)) {
+    if (*end < size) return {Kind::kAppended, *end};
+    return {Kind::kNothingAppended, size};
+  }
+  const bool looksExecutable = data != nullptr && ((size >= 2 && data[0] == 'M' && data[1] == 'Z') ||
+                                                   (size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0));
+  return {looksExecutable ? Kind::kDamagedImage : Kind::kNotAnImage, 0};
+}
+
 }  // namespace mc

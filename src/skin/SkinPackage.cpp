@@ -37,10 +37,10 @@ bool OpenSkinPackage(Configuration& config, Platform& platform) {
   }
   // Everything after the end of the image is the appended archive. An image we cannot read
   // the headers of counts as one with nothing appended.
-  const auto imageEnd = FindImageEnd(executable->Data(), executable->Size());
-  const size_t blockStart = imageEnd.value_or(executable->Size());
-  if (blockStart < executable->Size()) {
-    config.package = ZipArchive::OpenMemory(executable->Data() + blockStart, executable->Size() - blockStart);
+  const PackageLocation location = LocatePackage(executable->Data(), executable->Size());
+  if (location.kind == PackageLocation::Kind::kAppended) {
+    config.package =
+        ZipArchive::OpenMemory(executable->Data() + location.start, executable->Size() - location.start);
   } else {
     ShowStartBox(platform, text::kNoAppendedPackage, text::kCaptionStartWarning);
     const std::string chosen = ChooseFallback(platform);

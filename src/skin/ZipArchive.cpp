@@ -17,6 +17,23 @@ struct ZipArchive::MemoryStream {
 
 namespace {
 
+// The end record: its signature, and its size without the comment.
+constexpr uint8_t kEndSignature[4] = {'P', 'K', 5, 6};
+constexpr size_t kEndRecordSize = 22;
+// minizip looks for the end record's signature in this many bytes at the block's end.
+constexpr size_t kEndSearchSpan = 0xffff;
+
+// minizip takes the last end-record signature it finds as the end record even when the block
+// ends inside the record, and reads the missing fields as it likes: an archive cut by a few
+// bytes opens as one without entries. The record that minizip will choose must be whole.
+bool EndRecordIsWhole(const uint8_t* data, size_t size) {
+  if (size < sizeof kEndSignature) return false;
+  const size_t lowest = size > kEndSearchSpan ? size - kEndSearchSpan : 0;
+  for (size_t at = size - sizeof kEndSignature + 1; at-- > lowest;) {
+    if (std::memcmp(data + at, kEndSignature, sizeof kEndSignature) == 0) return size - at >= kEndRecordSize;
+  }
+  return false;
+}
 
 voidpf ZCALLBACK MemOpen(voidpf, const void* filename, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_WRITE) != 0) return nullptr;
@@ -61,7 +78,7 @@ ZipArchive::ZipArchive(void* handle, std::unique_ptr<MemoryStream> stream)
 ZipArchive::~ZipArchive() { unzClose(handle_); }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenMemory(const uint8_t* data, size_t size) {
-  if (data == nullptr || size == 0) return nullptr;
+  if (data == nullptr || !EndRecordIsWhole(data, size)) return nullptr;
   auto stream = std::make_unique<MemoryStream>();
   stream->data = data;
   stream->size = size;
@@ -76,14 +93,23 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenMemory(const uint8_t* data, size_t s
   functions.opaque = nullptr;
   unzFile handle = unzOpen2_64(stream.get(), &functions);
   if (handle == nullptr) return nullptr;
+  // minizip opens an end record whose directory offset leads nowhere as an archive without
+  // entries; only the step to its first entry tells. Such an archive is no archive.
+  const int first = unzGoToFirstFile(handle);
+  if (first != UNZ_OK && first != UNZ_END_OF_LIST_OF_FILE) {
+    unzClose(handle);
+    return nullptr;
+  }
   return std::unique_ptr<ZipArchive>(new ZipArchive(handle, std::move(stream)));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path) {
   if (path.empty()) return nullptr;
-  unzFile handle = unzOpen64(path.c_str());
-  if (handle == nullptr) return nullptr;
-  return std::unique_ptr<ZipArchive>(new ZipArchive(handle, nullptr));
+  auto file = MappedFile::Open(path, nullptr);
+  if (!file) return nullptr;
+  auto archive = OpenMemory(file->Data(), file->Size());
+  if (archive) archive->file_ = std::move(file);
+  return archive;
 }
 
 std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& name, ReadError* error) const {
@@ -92,6 +118,9 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& name, Re
     return std::nullopt;
   };
   constexpr int kCaseSensitive = 1;
+  // minizip locates nothing once a step through the directory has failed (a damaged entry
+  // met by List or an earlier search); starting again from the first entry clears that.
+  unzGoToFirstFile(handle_);
   if (unzLocateFile(handle_, name.c_str(), kCaseSensitive) != UNZ_OK) return fail(ReadError::kNotFound);
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -123,15 +152,21 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& name, Re
   return buffer;
 }
 
-std::vector<ZipArchive::Entry> ZipArchive::List() const {
+std::optional<std::vector<ZipArchive::Entry>> ZipArchive::List() const {
   std::vector<Entry> entries;
-  for (int rc = unzGoToFirstFile(handle_); rc == UNZ_OK; rc = unzGoToNextFile(handle_)) {
+  int rc = unzGoToFirstFile(handle_);
+  for (; rc == UNZ_OK; rc = unzGoToNextFile(handle_)) {
     unz_file_info64 info{};
-    char name[1024];
-    if (unzGetCurrentFileInfo64(handle_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    entries.push_back({std::string(name, std::min<size_t>(info.size_filename, sizeof name - 1)),
-                       info.compressed_size, info.uncompressed_size, static_cast<int>(info.compression_method)});
+    if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
+    // Names are up to 65535 bytes long; ask for this one's whole length.
+    std::string name(info.size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(handle_, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+      return std::nullopt;
+    name.resize(info.size_filename);
+    entries.push_back({std::move(name), info.compressed_size, info.uncompressed_size,
+                       static_cast<int>(info.compression_method)});
   }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return std::nullopt;
   return entries;
 }
 

@@ -27,7 +27,7 @@ Colour CStandardDialog::OnCtlColor(Canvas* canvas, Window* child, CtlColor kind)
 // The owner hears WM_CLOSE and has handled it before this dialog ends.
 void CStandardDialog::CloseOwner() {
   Window* owner = IsCreated() ? GetParent() : nullptr;
-  if (owner != nullptr && owner->IsCreated()) owner->DispatchClose();
+  if (owner != nullptr && owner->IsCreated()) owner->SendClose();
 }
 
 void CStandardDialog::OnOK() {

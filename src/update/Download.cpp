@@ -9,8 +9,6 @@ namespace {
 
 constexpr size_t kPieceBytes = 1023;
 
-enum class Fault { kNone, kNotCreated, kStatus, kWrite };
-
 class FileReceiver : public HttpReceiver {
  public:
   explicit FileReceiver(const std::string& path) : path_(path) {}
@@ -18,24 +16,17 @@ class FileReceiver : public HttpReceiver {
   bool OnStatus(int status) override {
     file_.open(path_, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file_) {
-      fault_ = Fault::kNotCreated;
+      creationFailed_ = true;
       return false;
     }
-    if (status < 200 || status > 299) {
-      fault_ = Fault::kStatus;
-      return false;
-    }
-    return true;
+    return status >= 200 && status <= 299;
   }
 
   bool OnBody(std::string_view bytes) override {
     for (size_t at = 0; at < bytes.size(); at += kPieceBytes) {
       const std::string_view piece = bytes.substr(at, kPieceBytes);
       file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      if (!file_) {
-        fault_ = Fault::kWrite;
-        return false;
-      }
+      if (!file_) return false;
     }
     return true;
   }
@@ -47,12 +38,13 @@ class FileReceiver : public HttpReceiver {
     return !file_.fail();
   }
 
-  Fault GetFault() const { return fault_; }
+  // Whether the local file was to be made but could not be: whatever has that name is not ours.
+  bool CreationFailed() const { return creationFailed_; }
 
  private:
   const std::string& path_;
   std::ofstream file_;
-  Fault fault_ = Fault::kNone;
+  bool creationFailed_ = false;
 };
 
 HttpOptions DownloadOptions(const std::string& userAgent, const std::atomic<bool>* cancel, uint64_t maxBytes) {
@@ -63,6 +55,7 @@ HttpOptions DownloadOptions(const std::string& userAgent, const std::atomic<bool
   options.stallTimeoutMs = 30000;
   options.maxBodyBytes = maxBytes;
   options.cancel = cancel;
+  options.requireDelimitedBody = true;
   return options;
 }
 
@@ -81,15 +74,9 @@ bool Download(const DownloadJob& job, const HttpOptions& options) {
   const HttpResult result = HttpGet(job.url, options, receiver);
   const bool closed = receiver.Close();
   if (result == HttpResult::kComplete && closed) return true;
-  switch (receiver.GetFault()) {
-    case Fault::kNotCreated:
-    case Fault::kStatus:
-      return false;  // a file that could not be made is not touched; a refused answer leaves it empty
-    case Fault::kWrite:
-    case Fault::kNone:
-      break;
-  }
-  if (PathHasAttributes(job.localPath)) RemoveFile(job.localPath);
+  // A failed download leaves no file of its name, neither its own nor one left by an earlier
+  // check; only what stood in the way of creating it is not touched.
+  if (!receiver.CreationFailed() && PathHasAttributes(job.localPath)) RemoveFile(job.localPath);
   return false;
 }
 

@@ -13,13 +13,16 @@ struct DownloadJob {
 };
 
 // Bounds of the update worker's downloads. No one waits on them, so there is no bound on the
-// whole transfer, only on connecting and on a stalled answer, and on the size of the body.
+// whole transfer, only on connecting and on a stalled answer, and on the size of the body. A
+// body must say where it ends.
 HttpOptions VersionFileDownloadOptions(const std::string& userAgent, const std::atomic<bool>* cancel);
 HttpOptions ExecutableDownloadOptions(const std::string& userAgent, const std::atomic<bool>* cancel);
 
-// Fetches `job.url` into `job.localPath`. The local file is created once the answer's status is
-// known; an answer outside 200 to 299 fails and leaves it empty; a failure of the connection or
-// of writing deletes it, so no partial file is ever taken for a download.
+// Fetches `job.url` into `job.localPath`. Succeeds only for an answer from 200 to 299 whose
+// body arrived whole: to its announced length or its closing chunk, never merely to the end of
+// the connection. The local file is created once the answer's status is known; any failure
+// deletes it again (and a file of that name left from before), so a failed download leaves no
+// file behind, unless the file could not be created at all.
 bool Download(const DownloadJob& job, const HttpOptions& options);
 
 }  // namespace mc

@@ -4,12 +4,29 @@
 #include "platform/Platform.h"
 #include "update/Download.h"
 #include "update/ExecutableImage.h"
-#include "update/ReplacementScript.h"
 #include "update/UpdateNames.h"
 #include "update/UpdatePaths.h"
 #include "update/Version.h"
+#include "update/VersionOption.h"
 
 namespace mc {
+namespace {
+
+std::string RunningProgram(const Platform& platform) {
+  const std::string path = platform.ExecutablePath();
+  return path.empty() ? path : platform.ResolvePath(path);
+}
+
+// Whether the downloaded file can take the running program's place: a program for this
+// machine that, run once, answers as a client of the promised version. An error page answered
+// with 200, a download cut short, or any other program would leave an install that cannot
+// start again.
+bool IsWorkingClient(const Platform& platform, const std::string& downloaded, const std::string& installed,
+                     const std::string& promisedVersion) {
+  return IsExecutableImageLike(downloaded, installed) && AnswersWithVersion(platform, downloaded, promisedVersion);
+}
+
+}  // namespace
 
 UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindow, const std::string& version,
                                   const std::string& server, int32_t port, const std::string& versionUrl,
@@ -20,7 +37,7 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
   checker.server = server;
   checker.localVersion = version;
   checker.port = port;
-  checker.startDirectory = platform.CurrentDirectory();
+  checker.programDirectory = FolderOfPath(RunningProgram(platform));
   checker.targetWindow = targetWindow;
   checker.userAgent = userAgent;
   return checker;
@@ -33,9 +50,14 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
   };
   const auto job = [&](const std::string& path, const std::string& tick) {
     return DownloadJob{UrlOfPath(checker.server, checker.port, path),
-                       LocalFileOfPath(checker.startDirectory, tick, path)};
+                       LocalFileOfPath(checker.programDirectory, tick, path)};
   };
 
+  // Without the program's folder there is nowhere to put the update.
+  if (checker.programDirectory.empty()) {
+    post(kUpdateVersionDownloadFailed);
+    return;
+  }
   const std::string tick = TickText(platform.TickCount());
   const DownloadJob versionJob = job(checker.versionPath, tick);
   if (!Download(versionJob, VersionFileDownloadOptions(checker.userAgent, cancel))) {
@@ -58,23 +80,31 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
     post(kUpdateProgramDownloadFailed);
     return;
   }
-  const std::string executable = platform.ExecutablePath();
-  // An error page answered with 200, or a program for another machine, would leave an install
-  // that cannot start again: such a download is no program.
-  if (!IsExecutableImageLike(programJob.localPath, executable)) {
+  const std::string installed = RunningProgram(platform);
+  if (!IsWorkingClient(platform, programJob.localPath, installed, *line)) {
     RemoveFile(programJob.localPath);
     post(kUpdateProgramDownloadFailed);
     return;
   }
 
-  const std::string script = JoinPath(platform.CurrentDirectory(), UpdateScriptName());
-  if (!WriteWholeFile(script, ReplacementScript(executable, programJob.localPath), 0644)) {
+  const ReplacementPlan plan{installed, programJob.localPath,
+                             JoinPath(checker.programDirectory, UpdateBackupName(platform)),
+                             JoinPath(checker.programDirectory, UpdateScriptName(platform)),
+                             std::string(kVersionOption)};
+  if (!platform.WriteReplacement(plan)) {
+    RemoveFile(programJob.localPath);
     post(kUpdateScriptNotCreated);
     return;
   }
-  platform.StartHiddenIdle(kScriptShell, {script});
-  // The process ends whether or not the script could be started; on the simulated platform the
-  // exit is only recorded, so nothing may follow it here.
+  // A script that cannot be started would leave the program ended and nothing to replace it:
+  // the program goes on instead, as after any other failure.
+  if (!platform.StartReplacement(plan)) {
+    RemoveFile(plan.script);
+    RemoveFile(programJob.localPath);
+    post(kUpdateScriptNotCreated);
+    return;
+  }
+  // On the simulated platform the exit is only recorded, so nothing may follow it here.
   platform.ExitProcess(0);
 }
 

@@ -14,8 +14,8 @@ enum UpdateOutcome : unsigned {
   kUpdateCurrent = 0,                     // the installed version is not older
   kUpdateVersionDownloadFailed = 10009,   // the version file cannot be downloaded
   kUpdateVersionFileUnreadable = 10010,   // it was downloaded but cannot be opened
-  kUpdateProgramDownloadFailed = 10011,   // a newer program exists but cannot be downloaded
-  kUpdateScriptNotCreated = 10013,        // it was downloaded but the script cannot be created
+  kUpdateProgramDownloadFailed = 10011,   // a newer program exists but no working one was downloaded
+  kUpdateScriptNotCreated = 10013,        // it was downloaded but the script cannot be created or started
 };
 
 // The check's own copy of the settings: the worker reads nothing else of the program.
@@ -25,7 +25,9 @@ struct UpdateChecker {
   std::string server;
   std::string localVersion;
   int32_t port = 0;
-  std::string startDirectory;  // the current directory when the checker was made
+  // The running program's folder, where every file of the update goes: the downloads, the
+  // backup and the script. Empty when the program's path cannot be read.
+  std::string programDirectory;
   uint64_t targetWindow = 0;
   std::string userAgent;       // the application's display name
 };
@@ -35,9 +37,10 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
                                   const std::string& exeUrl, const std::string& userAgent);
 
 // The worker's body: fetches the version file; when it names a newer version, fetches the new
-// program, writes the replacement script, starts it hidden at idle priority and ends the
-// process with exit code 0. Every other end posts its outcome. Setting `cancel` makes the
-// downloads under way fail.
+// program, makes sure it is a working client of that version, writes the replacement script,
+// starts it hidden at idle priority and ends the process with exit code 0. Every other end
+// posts its outcome and leaves no file of its own behind. Setting `cancel` makes the downloads
+// under way fail.
 void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace mc

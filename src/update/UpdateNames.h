@@ -6,9 +6,11 @@
 
 namespace mc {
 
-// What a self-update leaves beside the program: the replaced executable and the script that
-// swapped it. The next start deletes both from the current directory.
-inline std::string UpdateBackupName() { return "Launcher_back_up" + std::string(Platform::kExecutableSuffix); }
-inline std::string UpdateScriptName() { return "Launcher_update" + std::string(Platform::kScriptSuffix); }
+// What a self-update leaves beside the program: the replaced program and the script that
+// swapped it. The next start deletes both.
+inline std::string UpdateBackupName(const Platform& platform) { return platform.ProgramFileName("Launcher_back_up"); }
+inline std::string UpdateScriptName(const Platform& platform) {
+  return platform.ReplacementScriptFileName("Launcher_update");
+}
 
 }  // namespace mc

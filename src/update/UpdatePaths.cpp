@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace mc {
 namespace {
@@ -22,8 +23,10 @@ std::string FileNameOfPath(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-std::string LocalFileOfPath(const std::string& startDirectory, const std::string& tickText, std::string_view path) {
-  std::string local = startDirectory;
+std::string FolderOfPath(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string LocalFileOfPath(const std::string& folder, const std::string& tickText, std::string_view path) {
+  std::string local = folder;
   if (local.empty() || local.back() != '/') local += '/';
   return local + tickText + FileNameOfPath(path);
 }

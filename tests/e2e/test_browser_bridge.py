@@ -1,6 +1,7 @@
 """The real web view under Xvfb, in a host window brought up as the client's windows do, against
 pages served on 127.0.0.1: window.external from the page and from a frame of another origin,
-the navigation events, no context menu, no scroll bars, and messages a page posts on its own."""
+the navigation events, no context menu, no scroll bars, messages a page posts on its own, and
+hostile ones: oversized messages and floods of posts."""
 import http.server
 import json
 import os
@@ -127,6 +128,46 @@ class Host:
                     raise AssertionError(f"host never printed {what}; it printed: {self.lines}")
                 self.changed.wait(min(left, 0.5))
 
+    def wait_until(self, condition, timeout=30.0, what="a condition"):
+        """Waits until `condition()` holds, looking again at each new line of the host."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while not condition():
+                left = deadline - time.monotonic()
+                if left <= 0 or self.process.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"never {what}; the host printed: {self.lines[-20:]}")
+                self.changed.wait(min(left, 0.5))
+
+    def request(self, command, prefix, timeout=30.0):
+        """Sends `command` and waits for the first later line that starts with `prefix`."""
+        with self.changed:
+            start = len(self.lines)
+        self.send(command)
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for line in self.lines[start:]:
+                    if line.startswith(prefix):
+                        return line
+                left = deadline - time.monotonic()
+                if left <= 0 or self.process.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"no {prefix!r} line within {timeout} s after {command!r}")
+                self.changed.wait(min(left, 0.5))
+
+    def own_memory_mib(self, timeout=30.0):
+        """PSS of the host process itself (the window's side, not the web process), in MiB."""
+        return int(self.request("memory", "MEMORY ", timeout).split()[3]) / 1024
+
+    def counted(self, timeout=30.0):
+        """Calls so far, the first argument of the last one, and how many came out of order."""
+        return tuple(int(field) for field in self.request("counted", "COUNTED ", timeout).split()[1:])
+
+    def ticks(self):
+        """(worst timer gap, worst posted-message wait) of each TICK line so far, in milliseconds."""
+        with self.changed:
+            return [tuple(int(field) for field in line.split()[1:3])
+                    for line in self.lines if line.startswith("TICK ")]
+
     def wait_line(self, text, timeout=30.0):
         return self.wait_for(lambda line: line == text, timeout, repr(text))
 
@@ -183,6 +224,51 @@ addEventListener('contextmenu', function () { fetch('/report?contextmenu=1'); })
 addEventListener('scroll', function () { fetch('/report?scrolled=' + Math.round(scrollY)); }, {once: true});
 </script></body></html>"""
 
+# Posts without end, straight to the channel: numbered calls in between malformed messages. The
+# page's own thread never comes back from the loop.
+FLOOD_PAGE = """<!doctype html><html><body><script>
+var channel = window.webkit.messageHandlers.mcExternal;
+var junk = [null, 7, 'JsCallClient', [1], {name: 5, args: []}, {name: 'JsCallClient', args: 'x'},
+            {name: 'jscallclient', args: [1]}, {name: 'JsCallClient', args: new Array(65)}];
+setTimeout(function () {
+  for (var seq = 1; ; seq++) {
+    channel.postMessage({name: 'JsCallClient', args: [seq, 'flood']});
+    channel.postMessage(junk[seq % junk.length]);
+  }
+}, 0);
+</script></body></html>"""
+FLOOD_SECONDS = 15
+# What the window's thread may be kept from its idle work (posted messages, page calls) and from
+# showing a question, at worst, under the flood; without a bound it is kept from them for good.
+IDLE_WAIT_LIMIT_MS = 5000
+OWN_MEMORY_LIMIT_MIB = 250
+
+# Posts in bursts, letting its own thread breathe in between, until posting fails.
+BURSTS_PAGE = """<!doctype html><html><body><script>
+var seq = 0;
+(function burst() {
+  try {
+    var channel = window.webkit.messageHandlers.mcExternal;
+    for (var i = 0; i < 1000; i++) channel.postMessage({name: 'JsCallClient', args: [++seq]});
+  } catch (e) {
+    return fetch('/report?cut=' + e.name);
+  }
+  setTimeout(burst, 0);
+})();
+</script></body></html>"""
+
+# Texts of 16 MiB: 64 of them in one message, and one through window.external; then calls that
+# are within the limits.
+OVERSIZED_PAGE = """<!doctype html><html><body><script>
+var channel = window.webkit.messageHandlers.mcExternal;
+var huge = 'x'.repeat(16 * 1024 * 1024);
+channel.postMessage({name: 'JsCallClient', args: new Array(64).fill(huge)});
+window.external.JsCallClient(huge);
+window.external.JsCallClient('x'.repeat(4097), 'y'.repeat(4096));
+window.external.JsCallClient(1);
+fetch('/report?posted=1');
+</script></body></html>"""
+
 
 class BrowserBridge(unittest.TestCase):
     @classmethod
@@ -201,6 +287,13 @@ class BrowserBridge(unittest.TestCase):
         home = tempfile.TemporaryDirectory()
         self.addCleanup(home.cleanup)
         self.home = home.name
+
+    def poll(self, condition, what, timeout=30.0):
+        """Asks `condition()` (which asks the host) every tenth of a second until it holds."""
+        deadline = time.monotonic() + timeout
+        while not condition():
+            self.assertLess(time.monotonic(), deadline, f"never {what}")
+            time.sleep(0.1)
 
     def start(self, path, *options):
         host = Host(self.desktop, self.home, self.site.url(path), *options)
@@ -361,6 +454,76 @@ fetch('/report?posted=1');
         host.send("document")
         host.wait_for(lambda line: line.startswith("HELD "))
         self.assertEqual(len(host.calls()), 3)
+
+    def test_an_oversized_message_is_refused_before_its_texts_are_read(self):
+        self.site.pages["/oversized.html"] = OVERSIZED_PAGE
+        host = self.start("/oversized.html")
+        self.site.report("posted")
+        self.assertEqual(host.wait_calls(2), [
+            {"id": 100, "args": [["other"], ["string", "y" * 4096]]},
+            {"id": 100, "args": [["int", 1]]},
+        ])
+        # The host's peak: the engine's own copy of the message and little more. Reading each of
+        # the 64 texts would have taken gigabytes.
+        peak_mib = int(host.request("memory", "MEMORY ").split()[4]) / 1024
+        with open(os.path.join(artifacts_dir(), "browser-oversized.txt"), "w") as figures:
+            figures.write(f"host peak resident memory: {peak_mib:.0f} MiB\n")
+        self.assertLess(peak_mib, 400)
+        self.assertEqual(len(host.calls()), 2)
+
+    def test_a_flood_of_posts_leaves_the_window_responsive_and_memory_flat(self):
+        self.site.pages["/flood.html"] = FLOOD_PAGE
+        host = self.start("/flood.html", "--tick", "--count-calls")
+        self.poll(lambda: host.counted()[0] > 0, "the first calls of the flood")
+
+        # Every second: the host's memory and the calls so far, both asked through messages that
+        # the window's thread handles at idle priority; TICK lines say how long the thread was
+        # kept from its timer and from its idle work.
+        ticks_before = len(host.ticks())
+        samples = []  # seconds into the flood, own PSS in MiB, calls so far
+        start = time.monotonic()
+        while time.monotonic() - start < FLOOD_SECONDS:
+            memory = host.own_memory_mib(timeout=IDLE_WAIT_LIMIT_MS / 1000)
+            calls, _last, disordered = host.counted(timeout=IDLE_WAIT_LIMIT_MS / 1000)
+            samples.append((round(time.monotonic() - start, 1), round(memory), calls))
+            self.assertEqual(disordered, 0, "calls came out of order")
+            ticks_seen = len(host.ticks())
+            host.wait_until(lambda: len(host.ticks()) > ticks_seen, what="the next TICK")
+        # The question a window asks before it closes shows up and can be answered.
+        asked = time.monotonic()
+        host.send("ask")
+        question = self.desktop.find_window("browser-host question", timeout=IDLE_WAIT_LIMIT_MS / 1000)
+        question_ms = round((time.monotonic() - asked) * 1000)
+        self.assertIsNotNone(question, "the question did not show up")
+        self.desktop.press(question, "Return")
+        host.wait_line("ANSWER 6")
+        self.assertEqual(host.counted()[2], 0)
+
+        ticks = host.ticks()[ticks_before:]
+        with open(os.path.join(artifacts_dir(), "browser-flood.txt"), "w") as figures:
+            figures.write(f"worst timer gap and posted-message wait per second (ms): {ticks}\n")
+            figures.write(f"question shown after {question_ms} ms\n")
+            figures.write("seconds into the flood, host PSS MiB, calls so far:\n")
+            figures.writelines(f"  {sample}\n" for sample in samples)
+        self.assertGreaterEqual(len(ticks), FLOOD_SECONDS // 2, "the window's timer stalled")
+        self.assertLess(max(timer for timer, _idle in ticks), IDLE_WAIT_LIMIT_MS)
+        self.assertLess(max(idle for _timer, idle in ticks), IDLE_WAIT_LIMIT_MS)
+        self.assertLess(max(memory for _s, memory, _c in samples), OWN_MEMORY_LIMIT_MIB)
+
+
+    def test_a_page_that_floods_loses_the_bridge_until_the_next_page(self):
+        self.site.pages["/bursts.html"] = BURSTS_PAGE
+        self.site.pages["/after.html"] = "<script>window.external.JsCallClient(1000000000);</script>"
+        host = self.start("/bursts.html", "--count-calls")
+        # The engine refuses the page's posts: the channel is gone from under it.
+        self.assertIn(self.site.report("cut")["cut"], ("TypeError", "InvalidAccessError"))
+        calls, last, disordered = host.counted()
+        self.assertGreater(calls, 0)
+        self.assertEqual(disordered, 0)
+        self.assertLess(last, 1000000000)
+        host.send("navigate " + self.site.url("/after.html"))
+        self.poll(lambda: host.counted()[1] == 1000000000, "the next page's call")
+        self.assertEqual(host.counted()[2], 0)
 
 
 if __name__ == "__main__":

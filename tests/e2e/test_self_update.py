@@ -1,8 +1,11 @@
 """A real self-update: a client configured with 1.34 finds 1.35 on a local update server, fetches
-the new executable, runs the generated script and the new executable starts from the same path;
-that start deletes what the update left behind."""
+the new executable, asks it its version, runs the generated script and the new executable starts
+from the same path; that start deletes what the update left behind. A download cut short or a
+program that is no client of the new version is refused and changes nothing; a start from
+another folder updates the program in its own folder."""
 import http.server
 import os
+import shutil
 import signal
 import stat
 import struct
@@ -16,6 +19,7 @@ import zlib
 from desktop import Desktop, need
 
 SKIN_TOOL = os.environ["MC_SKIN_TOOL"]
+CLIENT = os.environ["MC_CLIENT"]
 # The small client of this test is built beside the other end-to-end programs.
 PROBE = os.environ.get("MC_UPDATE_PROBE") or os.path.join(
     os.path.dirname(os.environ["MC_E2E_ARTIFACTS"]), "tests", "e2e", "update-probe")
@@ -29,8 +33,8 @@ def png(width, height):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def branded_client(work, name, port, version, extra=""):
-    """The probe with a skin package appended whose configuration names `version`."""
+def branded_client(work, name, port, version, extra="", program=None):
+    """The probe (or `program`) with a skin package appended whose configuration names `version`."""
     skin = os.path.join(work, name + "-skin")
     os.makedirs(os.path.join(skin, "config"))
     with open(os.path.join(skin, "config", "cg.txt"), "w", encoding="ascii", newline="\r\n") as f:
@@ -42,15 +46,17 @@ def branded_client(work, name, port, version, extra=""):
     package = os.path.join(work, name + ".zip")
     out = os.path.join(work, name)
     subprocess.run([SKIN_TOOL, "pack", skin, package], check=True, capture_output=True)
-    subprocess.run([SKIN_TOOL, "attach", PROBE, package, out], check=True, capture_output=True)
+    subprocess.run([SKIN_TOOL, "attach", program or PROBE, package, out], check=True, capture_output=True)
     return out
 
 
 class UpdateServer:
-    """The operator's update server on 127.0.0.1: serves `files` and keeps every request."""
+    """The operator's update server on 127.0.0.1: serves `files` and keeps every request. A path
+    in `cut` gets half its body and no length, then the connection ends, as when it drops."""
 
     def __init__(self):
         self.files = {}
+        self.cut = set()
         self.requests = []
         outer = self
 
@@ -59,6 +65,10 @@ class UpdateServer:
                 outer.requests.append((self.path, self.headers.get("User-Agent")))
                 body = outer.files.get(self.path)
                 self.send_response(200 if body is not None else 404)
+                if self.path in outer.cut:
+                    self.end_headers()
+                    self.wfile.write(body[:len(body) // 2])
+                    return
                 self.send_header("Content-Length", str(len(body or b"")))
                 self.end_headers()
                 self.wfile.write(body or b"")
@@ -92,70 +102,125 @@ def fields(line):
     return dict(part.split("=", 1) for part in line.split()[1:])
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 class SelfUpdate(unittest.TestCase):
-    def test_version_134_replaces_itself_with_135_and_the_next_start_cleans_up(self):
+    def setUp(self):
         need("Xvfb")
         self.assertTrue(os.access(PROBE, os.X_OK), f"update probe not built: {PROBE}")
-        with Desktop() as desktop, tempfile.TemporaryDirectory() as home, UpdateServer() as server:
-            work = os.path.join(home, "work")
-            game_dir = os.path.join(home, "game")
-            os.makedirs(work)
-            os.makedirs(game_dir)
-            old = branded_client(work, "game-1.34", server.port, "1.34")
-            new = branded_client(work, "game-1.35", server.port, "1.35", extra="closeMsg=new release\n")
-            installed = os.path.join(game_dir, "game")
-            os.rename(old, installed)
-            with open(new, "rb") as f:
-                new_bytes = f.read()
-            old_size = os.path.getsize(installed)
-            self.assertNotEqual(old_size, len(new_bytes))
-            server.files["/update/version.txt"] = b"1.35\r\n"
-            server.files["/update/game.bin"] = new_bytes
+        self.home = tempfile.TemporaryDirectory()
+        self.addCleanup(self.home.cleanup)
+        self.server = UpdateServer().__enter__()
+        self.addCleanup(self.server.__exit__)
+        self.desktop = Desktop().__enter__()
+        self.addCleanup(self.desktop.__exit__)
+        home = self.home.name
+        self.work = os.path.join(home, "work")
+        self.game_dir = os.path.join(home, "game")
+        os.makedirs(self.work)
+        os.makedirs(self.game_dir)
+        self.installed = os.path.join(self.game_dir, "game")
+        os.rename(branded_client(self.work, "game-1.34", self.server.port, "1.34"), self.installed)
+        self.old_bytes = read(self.installed)
+        self.new_bytes = read(branded_client(self.work, "game-1.35", self.server.port, "1.35",
+                                             extra="closeMsg=new release\n"))
+        self.assertNotEqual(len(self.old_bytes), len(self.new_bytes))
+        self.server.files["/update/version.txt"] = b"1.35\r\n"
+        self.server.files["/update/game.bin"] = self.new_bytes
 
-            log_path = os.path.join(game_dir, "update-probe.log")
-            env = desktop.env(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-            client = subprocess.Popen([installed], cwd=game_dir, env=env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            lines = []
-            try:
-                # The old client ends itself with 0 once the script runs.
-                self.assertEqual(client.wait(timeout=60), 0)
-                # The script waits a second, swaps the files and starts the new client, which
-                # checks again, finds itself current and ends.
-                deadline = time.monotonic() + 60
-                while time.monotonic() < deadline:
-                    lines = read_log(log_path)
-                    if any(line.startswith("outcome") for line in lines):
-                        break
-                    time.sleep(0.1)
-            finally:
-                if client.poll() is None:
-                    client.kill()
-                    client.wait()
-                for line in read_log(log_path)[1:]:
-                    if line.startswith("start"):
-                        try:
-                            os.kill(int(fields(line)["pid"]), signal.SIGKILL)
-                        except ProcessLookupError:
-                            pass
+    def run_client(self, cwd):
+        """Starts the installed client from `cwd` and waits for the first outcome in the log there
+        (every probe started meanwhile is stopped at the end); returns the log's lines."""
+        log_path = os.path.join(cwd, "update-probe.log")
+        env = self.desktop.env(HOME=self.home.name, XDG_CONFIG_HOME=os.path.join(self.home.name, ".config"))
+        client = subprocess.Popen([self.installed], cwd=cwd, env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lines = []
+        try:
+            # The old client ends itself with 0 after its outcome, or once the script runs.
+            self.assertEqual(client.wait(timeout=60), 0)
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                lines = read_log(log_path)
+                if any(line.startswith("outcome") for line in lines):
+                    break
+                time.sleep(0.1)
+        finally:
+            if client.poll() is None:
+                client.kill()
+                client.wait()
+            for line in read_log(log_path)[1:]:
+                if line.startswith("start"):
+                    try:
+                        os.kill(int(fields(line)["pid"]), signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+        return lines
 
-            self.assertEqual(len(lines), 3, lines)
-            first, second = fields(lines[0]), fields(lines[1])
-            self.assertEqual((first["version"], first["exe"], first["backup"], first["script"]),
-                             ("1.34", installed, "-1", "-1"))
-            # The new client runs from the same path and finds the old one kept as the backup.
-            self.assertEqual((second["version"], second["exe"]), ("1.35", installed))
-            self.assertEqual(int(second["backup"]), old_size)
-            self.assertGreater(int(second["script"]), 0)
-            self.assertEqual(lines[2], "outcome 0")
+    def assert_updated(self, lines):
+        self.assertEqual(len(lines), 3, lines)
+        first, second = fields(lines[0]), fields(lines[1])
+        self.assertEqual((first["version"], first["exe"], first["backup"], first["script"]),
+                         ("1.34", self.installed, "-1", "-1"))
+        # The new client runs from the same path and finds the old one kept as the backup.
+        self.assertEqual((second["version"], second["exe"]), ("1.35", self.installed))
+        self.assertEqual(int(second["backup"]), len(self.old_bytes))
+        self.assertGreater(int(second["script"]), 0)
+        self.assertEqual(lines[2], "outcome 0")
 
-            # Its start deleted the backup and the script; the download became the program.
-            self.assertEqual(sorted(os.listdir(game_dir)), ["game", "update-probe.log"])
-            with open(installed, "rb") as f:
-                self.assertEqual(f.read(), new_bytes)
-            self.assertTrue(os.stat(installed).st_mode & stat.S_IXUSR)
-            self.assertEqual(server.requests, [("/update/version.txt", "game"), ("/update/game.bin", "game"),
-                                               ("/update/version.txt", "game")])
+    def test_version_134_replaces_itself_with_135_and_the_next_start_cleans_up(self):
+        lines = self.run_client(self.game_dir)
+        self.assert_updated(lines)
+        # Its start deleted the backup and the script; the download became the program.
+        self.assertEqual(sorted(os.listdir(self.game_dir)), ["game", "update-probe.log"])
+        self.assertEqual(read(self.installed), self.new_bytes)
+        self.assertTrue(os.stat(self.installed).st_mode & stat.S_IXUSR)
+        self.assertEqual(self.server.requests, [("/update/version.txt", "game"), ("/update/game.bin", "game"),
+                                                ("/update/version.txt", "game")])
+
+    def test_a_start_from_another_folder_updates_the_program_in_its_own_folder(self):
+        elsewhere = os.path.join(self.home.name, "elsewhere")
+        os.makedirs(elsewhere)
+        lines = self.run_client(elsewhere)
+        self.assert_updated(lines)
+        self.assertEqual(os.listdir(self.game_dir), ["game"])
+        self.assertEqual(os.listdir(elsewhere), ["update-probe.log"])
+        self.assertEqual(read(self.installed), self.new_bytes)
+
+    def test_a_download_cut_short_or_another_program_changes_nothing(self):
+        true_program = shutil.which("true")
+        self.assertIsNotNone(true_program)
+        cases = [("cut short without a length", self.new_bytes, True),
+                 ("another program", read(true_program), False)]
+        for what, served, cut in cases:
+            with self.subTest(what):
+                self.server.files["/update/game.bin"] = served
+                if cut:
+                    self.server.cut.add("/update/game.bin")
+                else:
+                    self.server.cut.discard("/update/game.bin")
+                cwd = os.path.join(self.home.name, "run-" + what.replace(" ", "-"))
+                os.makedirs(cwd)
+                lines = self.run_client(cwd)
+                self.assertEqual(len(lines), 2, lines)
+                self.assertEqual(fields(lines[0])["version"], "1.34")
+                self.assertEqual(lines[1], "outcome 10011")
+                self.assertEqual(os.listdir(self.game_dir), ["game"])
+                self.assertEqual(read(self.installed), self.old_bytes)
+
+    def test_the_branded_client_answers_its_version_without_a_display(self):
+        branded = branded_client(self.work, "client-1.35", self.server.port, "1.35", program=CLIENT)
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(name, None)
+        answer = subprocess.run([branded, "--version"], cwd=self.work, env=env, capture_output=True, timeout=30)
+        self.assertEqual((answer.returncode, answer.stdout), (0, b"microclient 1.35\n"))
+        # Without a skin there is no version to give, and the client would not start either.
+        bare = subprocess.run([CLIENT, "--version"], cwd=self.work, env=env, capture_output=True, timeout=30)
+        self.assertEqual((bare.returncode, bare.stdout), (1, b""))
 
 
 if __name__ == "__main__":

@@ -37,7 +37,8 @@ class StartupMessages(unittest.TestCase):
                                        check=False).stdout.split().count(window) == 0:
                             break
                         desktop.run("sleep", "0.05")
-                self.assertEqual(client.wait(timeout=20), 0)
+                # A start that failed is no success: the exit code says so.
+                self.assertEqual(client.wait(timeout=20), 1)
             finally:
                 if client.poll() is None:
                     client.kill()

@@ -51,13 +51,13 @@ TEST(SimDialog, EnterAndEscapeAreOkAndCancelAndClosingIsCancel) {
   for (const auto& [what, msg, expected] : cases) {
     SimPlatform platform;
     CountingDialog dialog(platform);
-    platform.Script([&, m = msg] { EXPECT_TRUE(dialog.DispatchPreTranslate(m)); });
+    platform.Script([&, m = msg] { EXPECT_TRUE(platform.Desktop().PreTranslate(dialog, m)); });
     EXPECT_EQ(dialog.DoModal(), expected) << what;
   }
   SimPlatform platform;
   CountingDialog dialog(platform);
-  platform.Script([&] { EXPECT_FALSE(dialog.DispatchPreTranslate(Message{MessageKind::kKeyDown, 'A'})); });
-  platform.Script([&] { dialog.DispatchClose(); });
+  platform.Script([&] { EXPECT_FALSE(platform.Desktop().PreTranslate(dialog, Message{MessageKind::kKeyDown, 'A'})); });
+  platform.Script([&] { platform.Desktop().RequestClose(dialog); });
   EXPECT_EQ(dialog.DoModal(), kIdCancel);
   EXPECT_EQ(dialog.cancels, 1);
 }
@@ -79,12 +79,12 @@ TEST(SimDialog, KeysForAControlThatWantsThemAllPassTheDialogAndItsOwners) {
       Message msg{MessageKind::kKeyDown, key};
       msg.flags = 0x4;  // Shift held
       msg.window = &page;
-      EXPECT_FALSE(page.DispatchInput(msg)) << key << ": the key goes on to the page";
+      EXPECT_FALSE(platform.Desktop().SendInput(page, msg)) << key << ": the key goes on to the page";
     }
     EXPECT_EQ(dialog.cancels + dialog.oks, 0);
     Message escape{MessageKind::kKeyDown, kVkEscape};
     escape.window = &dialog;
-    EXPECT_TRUE(dialog.DispatchInput(escape)) << "the dialog's own Escape still cancels";
+    EXPECT_TRUE(platform.Desktop().SendInput(dialog, escape)) << "the dialog's own Escape still cancels";
   });
   EXPECT_EQ(dialog.DoModal(), kIdCancel);
   EXPECT_EQ(dialog.cancels, 1);

@@ -3,9 +3,10 @@
 #include "app/LauncherApp.h"
 #include "platform/Codepage.h"
 #include "platform/Files.h"
-#include "platform/ShellLink.h"
+#include "platform/host/DesktopEntry.h"
 #include "platform/sim/SimPlatform.h"
 #include "unit/support/SkinFixture.h"
+#include "update/UpdateNames.h"
 #include "unit/support/TempDir.h"
 #include "unit/support/ZipBuilder.h"
 
@@ -59,8 +60,8 @@ TEST_F(StartRoutine, AppendedPackageWithTrailingBytesOpensTheLauncher) {
   const StartDecision decision = Start();
   EXPECT_EQ(decision.window, FirstWindow::kLauncher);
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(app->launcherBackground->Width(), 40);
-  EXPECT_EQ(app->config.links.size(), 7u);
+  EXPECT_EQ(app->LauncherBackground()->Width(), 40);
+  EXPECT_EQ(app->Config().links.size(), 7u);
   EXPECT_TRUE(platform.Failures().empty());
 }
 
@@ -104,22 +105,26 @@ TEST_F(StartRoutine, FallbackPackagesAreTriedInOrder) {
   }
 }
 
-// Each row: what is wrong, the boxes shown in order, and nothing opened.
+// Each row: what is wrong, the boxes shown in order, the exit code, and nothing opened. A start
+// that fails ends with code 1; a configuration without launcher links ends it by design, with 0.
 TEST_F(StartRoutine, EveryStartFailureShowsItsMessagesAndEnds) {
   InstallClient("");
-  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  const StartDecision decision = Start();
+  EXPECT_EQ(decision.window, FirstWindow::kNone);
+  EXPECT_EQ(decision.exitCode, 1);
   EXPECT_EQ(Boxes(), (std::vector<Box>{kNoAppended, kNoConfigZip, NowUsing(""), kOpenZipFailed}));
 
   struct Row {
     const char* what;
     test::Entries entries;
     std::vector<Box> boxes;
+    int exitCode;
   };
   const std::vector<Row> rows = {
-      {"no cg.txt", test::Without(test::SkinEntries(Cg()), "config/cg.txt"), {{"读取ini文件失败", "启动失败"}}},
-      {"linkCount 0", test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=0\n")), {}},
-      {"no linkCount", test::SkinEntries(Utf8ToGbk("[global]\ntitle=x\n")), {}},
-      {"no main1.png", test::Without(test::SkinEntries(Cg()), "config/main1.png"), {{"读取图片失败", "启动失败"}}},
+      {"no cg.txt", test::Without(test::SkinEntries(Cg()), "config/cg.txt"), {{"读取ini文件失败", "启动失败"}}, 1},
+      {"linkCount 0", test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=0\n")), {}, 0},
+      {"no linkCount", test::SkinEntries(Utf8ToGbk("[global]\ntitle=x\n")), {}, 0},
+      {"no main1.png", test::Without(test::SkinEntries(Cg()), "config/main1.png"), {{"读取图片失败", "启动失败"}}, 1},
   };
   for (const auto& row : rows) {
     SimPlatform sim;
@@ -127,7 +132,9 @@ TEST_F(StartRoutine, EveryStartFailureShowsItsMessagesAndEnds) {
     sim.SetDesktopDirectory(dir.Path() + "/run/bin");
     sim.SetExecutablePath(dir.Write("app/game", test::MakePeImage() + test::MakeZip(row.entries)));
     LauncherApp local(sim);
-    EXPECT_EQ(local.RunStartRoutine().window, FirstWindow::kNone) << row.what;
+    const StartDecision end = local.RunStartRoutine();
+    EXPECT_EQ(end.window, FirstWindow::kNone) << row.what;
+    EXPECT_EQ(end.exitCode, row.exitCode) << row.what;
     std::vector<Box> boxes;
     for (const auto& box : sim.MessageBoxes()) boxes.emplace_back(GbkToUtf8(box.text), GbkToUtf8(box.caption));
     EXPECT_EQ(boxes, row.boxes) << row.what;
@@ -136,33 +143,35 @@ TEST_F(StartRoutine, EveryStartFailureShowsItsMessagesAndEnds) {
 
 TEST_F(StartRoutine, ExecutableThatCannotBeOpenedEndsSilently) {
   platform.SetExecutablePath(dir / "app/missing");
-  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  EXPECT_EQ(Start().exitCode, 1);
   EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(StartRoutine, NetworkThatCannotStartShowsABoxCaptionedWithTheProgramName) {
   InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "app/Game.Client.exe");
   platform.SetNetworkFails(true);
-  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  EXPECT_EQ(Start().exitCode, 1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].second, "Game.Client");
 }
 
-TEST_F(StartRoutine, UpdateLeftoversInTheCurrentDirectoryAreDeleted) {
+// An update keeps its files beside the program; earlier releases left them in the current
+// directory. Both places are cleaned.
+TEST_F(StartRoutine, UpdateLeftoversBesideTheProgramAndInTheCurrentDirectoryAreDeleted) {
   InstallClient(test::MakeZip(test::SkinEntries(Cg())));
-  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
+  for (const std::string& name : {UpdateBackupName(platform), UpdateScriptName(platform)}) {
     dir.Write("run/bin/" + name, "old");
     dir.Write("app/" + name, "beside the program");
   }
   // Deleted before the package is opened: even a start that fails there cleans up.
   platform.SetExecutablePath(dir / "app/missing");
   Start();
-  for (const std::string& name : {UpdateBackupName(), UpdateScriptName()}) {
+  for (const std::string& name : {UpdateBackupName(platform), UpdateScriptName(platform)}) {
     EXPECT_FALSE(PathHasAttributes(dir / ("run/bin/" + name))) << name;
-    EXPECT_TRUE(PathHasAttributes(dir / ("app/" + name))) << name;
+    EXPECT_FALSE(PathHasAttributes(dir / ("app/" + name))) << name;
   }
-  EXPECT_EQ(UpdateBackupName(), "Launcher_back_up");
-  EXPECT_EQ(UpdateScriptName(), "Launcher_update.sh");
+  EXPECT_EQ(UpdateBackupName(platform), "Launcher_back_up");
+  EXPECT_EQ(UpdateScriptName(platform), "Launcher_update.sh");
 }
 
 TEST_F(StartRoutine, DesktopShortcutIsWrittenUnlessOneAlreadyStartsTheProgram) {
@@ -185,6 +194,19 @@ TEST_F(StartRoutine, DesktopShortcutIsWrittenUnlessOneAlreadyStartsTheProgram) {
   EXPECT_EQ(ReadLinkTarget(link), exe);
 }
 
+// The shortcut starts the program in its own folder, whatever folder it was started from, and a
+// configured name is a file name in the desktop folder, never a path out of it.
+TEST_F(StartRoutine, TheShortcutStartsTheProgramInItsFolderAndItsNameStaysInTheDesktopFolder) {
+  platform.SetExecutablePath(dir.Write("app/configautostartx", test::MakePeImage() + test::MakeZip(test::SkinEntries(
+      Utf8ToGbk("[global]\nlinkCount=7\nshortcutName=../.config/autostart/x\n[link5]\ntype=4\n")))));
+  Start();
+  EXPECT_TRUE(ListFiles(dir / ".config/autostart", "").empty());
+  EXPECT_EQ(ListFiles(dir / "desktop", ".desktop"), std::vector<std::string>{"configautostartx.desktop"});
+  const auto entry = ReadWholeFile(dir / "desktop/configautostartx.desktop");
+  ASSERT_TRUE(entry);
+  EXPECT_NE(entry->find("\nPath=" + dir / "app" + "\n"), std::string::npos) << *entry;
+}
+
 TEST_F(StartRoutine, ProgramNotNamedAfterTheShortcutRewritesItEveryStart) {
   InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "app/client");
   const std::string link = dir / "desktop/传奇.desktop";
@@ -205,7 +227,9 @@ TEST_F(StartRoutine, DesktopAsCurrentDirectoryNeitherLooksForNorWritesAShortcut)
 TEST_F(StartRoutine, ExecutablePathWithoutSeparatorEndsBeforeAnyWindow) {
   dir.Write("run/bin/game", test::MakePeImage() + test::MakeZip(test::SkinEntries(Cg())));
   platform.SetExecutablePath("game");
-  EXPECT_EQ(Start().window, FirstWindow::kNone);
+  const StartDecision decision = Start();
+  EXPECT_EQ(decision.window, FirstWindow::kNone);
+  EXPECT_EQ(decision.exitCode, 1);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(ListFiles(dir / "desktop", ".desktop").empty());
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/Codepage.h"
 #include "platform/Png.h"
 #include "platform/sim/SimPlatform.h"
 #include "skin/Configuration.h"
+#include "skin/PictureBudget.h"
 #include "skin/SkinImages.h"
+#include "unit/support/HostileFixtures.h"
 #include "unit/support/PngWriter.h"
 #include "unit/support/ZipBuilder.h"
 
@@ -40,6 +44,24 @@ TEST(SkinImages, CutOutCopiesTheRectangleExactly) {
   EXPECT_EQ(edge.Pixel(15, 8), 0u);
   EXPECT_TRUE(CutOut(sheet, 0, 0, 0, 5).Empty());
   EXPECT_TRUE(CutOut(sheet, 0, 0, 1 << 20, 1 << 20).Empty());
+  EXPECT_TRUE(CutOut(sheet, 0, 0, 8193, 1).Empty()) << "longer than a control may be";
+  // Corners near the ends of the 32-bit range: transparent, without overflow.
+  for (const auto& [x, y] : {std::pair{INT_MAX - 3, 0}, std::pair{0, INT_MAX - 1}, std::pair{INT_MIN, INT_MIN}}) {
+    const Bitmap far = CutOut(sheet, x, y, 8, 8);
+    ASSERT_EQ(far.Width(), 8);
+    for (uint32_t pixel : far.Pixels()) ASSERT_EQ(pixel, 0u) << x << "," << y;
+  }
+}
+
+TEST(SkinImages, CutOutsOfTheGameWindowsShareTheBudget) {
+  const Bitmap sheet = test::PatternBitmap(300, 100);
+  Configuration config;
+  EXPECT_EQ(ChargedCutOut(config, sheet, 28, 35, 28, 26).Pixel(0, 0), sheet.Pixel(28, 35));
+  EXPECT_EQ(ChargedCutOut(config, sheet, 28, 35, 28, 26).Width(), 28) << "the same rectangle again";
+  EXPECT_EQ(config.pictureBudget->Spent(), 28u * 26u);
+  config.pictureBudget->Charge("config/main1.png", PictureBudget::kMaxPixels - 28 * 26 - 10);
+  EXPECT_TRUE(ChargedCutOut(config, sheet, 0, 0, 4, 4).Empty()) << "16 pixels, 10 left";
+  EXPECT_FALSE(ChargedCutOut(config, sheet, 0, 0, 2, 5).Empty());
 }
 
 TEST(SkinImages, LoadFailuresAndTheirMessages) {
@@ -50,17 +72,40 @@ TEST(SkinImages, LoadFailuresAndTheirMessages) {
   Configuration config;
   config.package = ZipArchive::OpenMemory(Bytes(zip), zip.size());
 
-  const auto background = LoadLauncherBackground(config, platform);
-  ASSERT_TRUE(background) << "undecodable background still loads";
-  EXPECT_TRUE(background->Empty());
   EXPECT_EQ(LoadSkinImage(config, platform, "config/logo.png")->Width(), 4);
   EXPECT_FALSE(LoadSkinImage(config, platform, "config/bad.png"));
-  EXPECT_TRUE(platform.MessageBoxes().empty()) << "decode failures are silent";
+  EXPECT_TRUE(platform.MessageBoxes().empty()) << "decode failures of skin images are silent";
 
   EXPECT_FALSE(LoadSkinImage(config, platform, "config/Logo.png"));
+  // A background that does not decode would open a launcher of nothing: it fails as a missing one.
+  EXPECT_FALSE(LoadLauncherBackground(config, platform));
+  ASSERT_EQ(platform.MessageBoxes().size(), 2u);
+  for (const auto& box : platform.MessageBoxes()) {
+    EXPECT_EQ(box.text, Utf8ToGbk("读取图片失败"));
+    EXPECT_EQ(box.caption, Utf8ToGbk("启动失败"));
+  }
+}
+
+TEST(SkinImages, PicturesBeyondTheBudgetAreUnreadable) {
+  const std::string small = test::EncodePng(test::PatternBitmap(4, 3));
+  const std::string zip = test::MakeZip({{"config/main1.png", test::PngHeaderOnly(16384, 4096)},
+                                         {"config/6_n.png", test::PngHeaderOnly(8192, 8192)},
+                                         {"config/logo.png", small}});
+  SimPlatform platform;
+  Configuration config;
+  config.package = ZipArchive::OpenMemory(Bytes(zip), zip.size());
+  PictureError error = PictureError::kNone;
+  const std::vector<uint8_t> huge = *config.package->Read("config/main1.png");
+  EXPECT_FALSE(DecodeSkinPicture("config/main1.png", huge, *config.pictureBudget, &error));
+  EXPECT_EQ(error, PictureError::kOverBudget);
+
+  EXPECT_FALSE(LoadSkinImage(config, platform, "config/6_n.png"));
+  EXPECT_TRUE(platform.MessageBoxes().empty()) << "as silent as a picture that does not decode";
+  EXPECT_EQ(LoadSkinImage(config, platform, "config/logo.png")->Width(), 4) << "small pictures still fit";
+  EXPECT_EQ(config.pictureBudget->Spent(), 12u);
+  EXPECT_FALSE(LoadLauncherBackground(config, platform));
   ASSERT_EQ(platform.MessageBoxes().size(), 1u);
   EXPECT_EQ(platform.MessageBoxes()[0].text, Utf8ToGbk("读取图片失败"));
-  EXPECT_EQ(platform.MessageBoxes()[0].caption, Utf8ToGbk("启动失败"));
 }
 
 }  // namespace

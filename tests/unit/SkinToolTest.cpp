@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "platform/Codepage.h"
 #include "platform/Files.h"
 #include "skin/Configuration.h"
 #include "tools/skin/SkinTool.h"
+#include "unit/support/HostileFixtures.h"
 #include "unit/support/SkinFixture.h"
 #include "unit/support/TempDir.h"
 #include "unit/support/ZipBuilder.h"
@@ -38,7 +42,7 @@ TEST(SkinTool, PackAttachListDump) {
   ASSERT_TRUE(skin) << error;
   EXPECT_TRUE(skin->appended);
   std::ostringstream list;
-  tool::List(*skin, list);
+  ASSERT_TRUE(tool::List(*skin, list, &error)) << error;
   EXPECT_NE(list.str().find("\tconfig/cg.txt\n"), std::string::npos);
   EXPECT_NE(list.str().find("\tconfig/change_server_n.png\n"), std::string::npos) << "forward slashes";
 
@@ -67,7 +71,7 @@ TEST(SkinTool, CheckPassesOnACompleteSkin) {
 TEST(SkinTool, CheckNamesEveryProblem) {
   test::TempDir dir;
   const std::string cg = Utf8ToGbk(
-      "[global]\nlinkCount=1\npicCount=1\ngameButtonCount=1\nsp=TOOLONGVALUE\n"
+      "[global]\nlinkCount=1\npicCount=1\ngameButtonCount=1\nsp=TOOLONGVALUE\nshortcutName=../x\n"
       "edgeImage1=1\nedgeImage2=1\nedgeImage3=0\nedgeImage4=1\nedgeImage5=1\nedgeImage6=1\nedgeImage7=1\nedgeImage8=1\n"
       "[gamePic1]\nx=95\ny=0\nwidth=10\nheight=10\n"
       "[gamebutton1]\nimage=4\ntitle=这是一个非常非常非常长的按钮标题文字\n");
@@ -80,13 +84,77 @@ TEST(SkinTool, CheckNamesEveryProblem) {
                                "[global] edgeImage3=0 is outside 1..1", "[gamebutton1] image=4 is outside 1..1",
                                "[gamePic1] rectangle (95, 0, 10 x 10) is not inside config/style.png (100 x 90)",
                                "[global] sp is 12 bytes, longer than its 7-byte field; the client keeps \"TOOLONG\"",
-                               "[gamebutton1] title is 36 bytes, longer than its 31-byte field"})
+                               "[gamebutton1] title is 36 bytes, longer than its 31-byte field",
+                               "[global] shortcutName \"../x\" is not a plain file name: the client names the shortcut \"x\""})
     EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
-  EXPECT_EQ(problems, 7) << report;
+  EXPECT_EQ(problems, 8) << report;
 
   const std::string rejected = RunCheck(
       dir.Write("rejected.zip", test::MakeZip(test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=0\n")))), &problems);
   EXPECT_NE(rejected.find("linkCount is missing or below 1"), std::string::npos) << rejected;
+}
+
+// What the client refuses or cuts, check refuses too: it asks the client's own code.
+TEST(SkinTool, CheckRefusesWhatTheClientRefusesOrCuts) {
+  test::TempDir dir;
+  const std::string cg = Utf8ToGbk(
+      "[global]\nlinkCount=6\npicCount=1\nshortcutName=..\n"
+      "[link5]\ntype=4\nurl=http://127.0.0.1:1/\nwidth=32767\nheight=32767\n"
+      "[link6]\ntype=2\nx=2147483647\ny=-5\n");
+  auto entries = test::SkinEntries(cg);
+  for (auto& [name, bytes] : entries)
+    if (name == "config/login_bg.png") bytes = test::PngHeaderOnly(8192, 8192);  // more than the whole budget
+  int problems = 0;
+  const std::string report = RunCheck(dir.Write("config.zip", test::MakeZip(entries)), &problems);
+  for (const char* expected :
+       {"[global] shortcutName \"..\" is no file name",
+        "[link5] page rectangle (0, 0, 32767 x 32767) is not within what a screen shows (sides 0..8192, corner "
+        "within 8192 either way): the client makes it (0, 0, 8192 x 8192)",
+        "[link6] button (2147483647, -5, 8 x 6) is not within what a screen shows",
+        "the client makes it (8192, -5, 8 x 6)",
+        "config/login_bg.png does not fit the client's budget of 32 Mi decoded pixels"})
+    EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+
+  // A branded client whose ELF headers are damaged: the client finds no package in it, and
+  // neither does check, although a ZIP follows.
+  const std::string zip = test::MakeZip(test::SkinEntries(test::GoodCgTxt()));
+  std::string error;
+  EXPECT_TRUE(tool::OpenAnySkin(dir.Write("branded", test::MakeElfImage() + zip), &error)) << error;
+  EXPECT_FALSE(tool::OpenAnySkin(dir.Write("damaged", test::MakeDamagedElfImage() + zip), &error));
+  EXPECT_NE(error.find("headers are damaged"), std::string::npos) << error;
+  EXPECT_FALSE(tool::OpenAnySkin(dir.Write("bare", test::MakeElfImage()), &error));
+  EXPECT_NE(error.find("no skin package appended"), std::string::npos) << error;
+}
+
+TEST(SkinTool, ListFailsOnDamageAndEscapesNames) {
+  test::TempDir dir;
+  const std::string zip = test::MakeZip({{"config/cg.txt", "x"}, {"evil\x1b]0;owned\x07\\name\n", "y"},
+                                         {Utf8ToGbk("config/苍穹.png"), "z"}});
+  std::string error;
+  auto skin = tool::OpenAnySkin(dir.Write("skin.zip", zip), &error);
+  ASSERT_TRUE(skin) << error;
+  std::ostringstream list;
+  ASSERT_TRUE(tool::List(*skin, list, &error)) << error;
+  EXPECT_EQ(list.str(), "1\t3\tconfig/cg.txt\n1\t3\tevil\\x1b]0;owned\\x07\\\\name\\x0a\n1\t3\tconfig/苍穹.png\n");
+
+  EXPECT_FALSE(tool::OpenAnySkin(dir.Write("cut.zip", zip.substr(0, zip.size() - 10)), &error));
+  EXPECT_NE(error.find("not a ZIP archive that can be opened"), std::string::npos) << error;
+}
+
+TEST(SkinTool, PackStoresRegularFilesOnly) {
+  test::TempDir dir;
+  dir.Write("outside/secret", "not for the package");
+  dir.Write("skin/config/cg.txt", "[global]\nlinkCount=1\n");
+  ASSERT_EQ(::symlink((dir / "outside/secret").c_str(), (dir / "skin/config/link.txt").c_str()), 0);
+  std::string error;
+  EXPECT_FALSE(tool::Pack(dir / "skin", dir / "a.zip", &error));
+  EXPECT_NE(error.find("config/link.txt is a symbolic link"), std::string::npos) << error;
+  EXPECT_FALSE(PathHasAttributes(dir / "a.zip"));
+
+  ASSERT_EQ(::unlink((dir / "skin/config/link.txt").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "skin/config/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(tool::Pack(dir / "skin", dir / "b.zip", &error)) << "a FIFO would block the read";
+  EXPECT_NE(error.find("config/pipe is not a regular file"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(ZipArchive, ReadsEntriesInPlaceByExactName) {
     EXPECT_FALSE(archive->Read(name, &error)) << name;
     EXPECT_EQ(error, ZipArchive::ReadError::kNotFound) << name;
   }
-  ASSERT_EQ(archive->List().size(), 2u);
-  EXPECT_EQ(archive->List()[1].name, "config/logo.png");
+  ASSERT_EQ(archive->List()->size(), 2u);
+  EXPECT_EQ((*archive->List())[1].name, "config/logo.png");
 }
 
 TEST(ZipArchive, ToleratesTrailingBytesAfterEndRecord) {
@@ -43,8 +43,22 @@ TEST(ZipArchive, RejectsArchivesThatCannotBeRead) {
       {"not a zip", "just some text"},
   };
   for (const auto& [what, bytes] : cases) EXPECT_FALSE(ZipArchive::OpenMemory(Bytes(bytes), bytes.size())) << what;
+  // The end record is 22 bytes; cut anywhere, the archive must not open as one without entries.
+  for (size_t cut = 1; cut <= 22; ++cut) {
+    const std::string shortened = zip.substr(0, zip.size() - cut);
+    EXPECT_FALSE(ZipArchive::OpenMemory(Bytes(shortened), shortened.size())) << "end record less " << cut << " bytes";
+  }
   EXPECT_FALSE(ZipArchive::OpenMemory(nullptr, 0));
   EXPECT_FALSE(ZipArchive::OpenFile(""));
+}
+
+TEST(ZipArchive, ListFailsOnADirectoryDamagedPartWay) {
+  std::string zip = test::MakeZip({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  zip[test::FindCentralHeader(zip, "b.txt")] = 'X';  // the second entry's signature
+  auto archive = ZipArchive::OpenMemory(Bytes(zip), zip.size());
+  ASSERT_TRUE(archive);
+  EXPECT_FALSE(archive->List());
+  EXPECT_EQ(Str(*archive->Read("a.txt")), "alpha") << "entries before the damage stay readable";
 }
 
 TEST(ZipArchive, RefusesCorruptAndOversizedEntries) {

@@ -33,10 +33,7 @@ int main(int argc, char** argv) {
   if ((command == "list" || command == "dump" || command == "check") && argc == 3) {
     const auto skin = OpenAnySkin(argv[2], &error);
     if (!skin) return Fail(error);
-    if (command == "list") {
-      List(*skin, std::cout);
-      return 0;
-    }
+    if (command == "list") return List(*skin, std::cout, &error) ? 0 : Fail(error);
     if (command == "dump") {
       mc::Configuration config;
       bool parsed = false;

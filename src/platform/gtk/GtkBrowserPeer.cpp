@@ -1,5 +1,6 @@
 // GTK backend, browser controls: the engine start and each control's web view (navigation,
-// refresh, silent mode, size, document), its events, context menu, dialogs and the script bridge.
+// refresh, silent mode, size, document), its events, context menu and dialogs. Page script's
+// calls come through the view's script channel.
 #include "platform/gtk/GtkBrowserPeer.h"
 
 #include "platform/BrowserControl.h"
@@ -7,6 +8,7 @@
 #include "platform/gtk/GtkBrowserEngine.h"
 #include "platform/gtk/GtkPlatform.h"
 #include "platform/gtk/GtkScriptBridge.h"
+#include "platform/gtk/GtkScriptChannel.h"
 #include "platform/gtk/GtkWindowPeer.h"
 
 namespace mc {
@@ -61,26 +63,30 @@ GtkBrowserPeer::GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, Web
   g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(view_, "authenticate", G_CALLBACK(OnAuthenticate), this);
   g_signal_connect(view_, "print", G_CALLBACK(OnPrint), this);
-  // Connected before the channel exists, so that no message can arrive unheard.
-  const std::string signal = std::string("script-message-received::") + kScriptChannel;
-  g_signal_connect(content_, signal.c_str(), G_CALLBACK(OnScriptMessage), this);
-  webkit_user_content_manager_register_script_message_handler(content_, kScriptChannel);
+  channel_ = std::make_unique<GtkScriptChannel>(content_, [this](ScriptCallMessage call) {
+    control_.DispatchScriptCall(Key(), call.method, std::move(call.args));
+  });
 }
 
 GtkBrowserPeer::~GtkBrowserPeer() {
-  g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
-  webkit_user_content_manager_unregister_script_message_handler(content_, kScriptChannel);
+  channel_.reset();
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
   g_object_unref(content_);
 }
 
+// A page that the client loads gets a working window.external, also after a page before it
+// flooded the channel.
 void GtkBrowserPeer::Navigate(const std::u16string& url) {
+  channel_->Reopen();
   webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
 }
 
-void GtkBrowserPeer::Refresh() { webkit_web_view_reload(view_); }
+void GtkBrowserPeer::Refresh() {
+  channel_->Reopen();
+  webkit_web_view_reload(view_);
+}
 
 void GtkBrowserPeer::Resize(int width, int height) {
   gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
@@ -118,7 +124,9 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::weak_ptr<bool> alive = peer->alive_;
   g_object_ref(decision);
-  bool cancel = peer->control_.DispatchBeforeNavigate(Utf8ToUtf16(uri != nullptr ? uri : ""));
+  // The calls that page script made before this navigation reach the client before it does.
+  const bool delivered = peer->channel_->DeliverQueued();
+  bool cancel = !delivered || peer->control_.DispatchBeforeNavigate(Key(), Utf8ToUtf16(uri != nullptr ? uri : ""));
   if (alive.expired()) {
     cancel = true;  // the control has gone with its view
   } else if (!cancel) {
@@ -135,18 +143,19 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
 
 void GtkBrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (!peer->channel_->DeliverQueued()) return;  // a call destroyed the control
   if (event == WEBKIT_LOAD_COMMITTED) {
     const std::u16string url = UriOf(view);
     peer->document_ = std::make_shared<const BrowserDocument>(BrowserDocument{url, MimeTypeOf(view)});
-    peer->control_.DispatchNavigateComplete(url);
+    peer->control_.DispatchNavigateComplete(Key(), url);
   } else if (event == WEBKIT_LOAD_FINISHED) {
-    peer->control_.DispatchDocumentComplete(UriOf(view));
+    peer->control_.DispatchDocumentComplete(Key(), UriOf(view));
   }
 }
 
 gboolean GtkBrowserPeer::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                        gpointer self) {
-  return static_cast<GtkBrowserPeer*>(self)->control_.DispatchContextMenu() ? FALSE : TRUE;
+  return static_cast<GtkBrowserPeer*>(self)->control_.DispatchContextMenu(Key()) ? FALSE : TRUE;
 }
 
 // Silent: every script dialog is answered at once as if dismissed: alert returns, confirm and
@@ -167,12 +176,6 @@ gboolean GtkBrowserPeer::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequ
 
 gboolean GtkBrowserPeer::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
   return static_cast<GtkBrowserPeer*>(self)->silent_ ? TRUE : FALSE;
-}
-
-void GtkBrowserPeer::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-  std::optional<ScriptCallMessage> call = DecodeScriptCall(webkit_javascript_result_get_js_value(result));
-  if (!call) return;  // not a message of our page script: ignored
-  static_cast<GtkBrowserPeer*>(self)->control_.DispatchScriptCall(call->method, std::move(call->args));
 }
 
 }  // namespace mc

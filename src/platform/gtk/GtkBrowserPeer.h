@@ -10,12 +10,14 @@ namespace mc {
 
 class BrowserControl;
 class GtkBrowserEngine;
+class GtkScriptChannel;
 
 // A browser control's web view: a WebKitWebView filling the control's own container. Engine
 // signals become the control's events: decide-policy (every navigation of the page and its
 // frames) the before-navigate event, load-changed the navigate-complete (committed) and
 // document-complete (finished) events. Each navigation first sets up the next document as the
 // control's host answers: user script for window.external, style sheet against scroll bars.
+// Calls of page script come through the view's script channel.
 class GtkBrowserPeer final : public BrowserPeer {
  public:
   // Null when the control has no container here.
@@ -39,11 +41,11 @@ class GtkBrowserPeer final : public BrowserPeer {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
-  static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
   BrowserControl& control_;
   WebKitWebView* view_;
   WebKitUserContentManager* content_;
+  std::unique_ptr<GtkScriptChannel> channel_;
   bool silent_ = false;
   DocumentHost appliedHost_;
   std::shared_ptr<const BrowserDocument> document_;

@@ -90,12 +90,7 @@ int GtkPlatform::MessageBoxImpl(Window* owner, const std::string& textGbk, const
   return response > 0 ? response : cancelAnswer;
 }
 
-std::string GtkPlatform::ExecutablePathImpl() const {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return std::string(buffer, static_cast<size_t>(n));
-}
+std::string GtkPlatform::ExecutablePathImpl() const { return RunningProgramPath(); }
 
 std::string GtkPlatform::CurrentDirectoryImpl() const {
   char buffer[PATH_MAX];
@@ -156,6 +151,10 @@ bool GtkPlatform::PostMessageImpl(uint64_t targetHandle, unsigned message, uint6
 
 bool GtkPlatform::StartHiddenIdleImpl(const std::string& program, const std::vector<std::string>& args) {
   return SpawnDetachedIdle(program, args);
+}
+
+bool GtkPlatform::StartProgramImpl(const std::string& program, const std::vector<std::string>& args) {
+  return SpawnDetached(program, args);
 }
 
 void GtkPlatform::ExitProcessImpl(int code) {

@@ -34,6 +34,7 @@ class GtkPlatform : public Platform {
   Size ScreenSizeImpl() const override;
   Rect FrameInsetsImpl(uint32_t style) const override;
   Colour SysColourImpl(SysColour which) const override;
+  DoubleClickRule DoubleClickRuleImpl() const override;
   Font MenuFontImpl() const override;
   FontMetrics FontMetricsImpl(const Font& font) const override;
   std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) override;
@@ -45,6 +46,9 @@ class GtkPlatform : public Platform {
   // Browser controls (GtkBrowserPeer.cpp).
   void StartBrowserEngineImpl() override;
   std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) override;
+  // Combo boxes (GtkComboBoxPeer.cpp).
+  std::unique_ptr<ComboBoxPeer> CreateComboBoxPeerImpl(ComboBox& control) override;
+  bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) override;
 
  private:
   std::unique_ptr<GtkBrowserEngine> browserEngine_;  // made by the first StartBrowserEngine

@@ -138,6 +138,14 @@ bool GtkPlatform::ShellOpenImpl(const std::string& addressGbk) {
   return opened != FALSE;
 }
 
+DoubleClickRule GtkPlatform::DoubleClickRuleImpl() const {
+  gint time = 400;
+  gint distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, "gtk-double-click-distance", &distance,
+               nullptr);
+  return DoubleClickRule{static_cast<uint32_t>(time), distance};
+}
+
 std::optional<Point> GtkPlatform::CursorPosImpl() const {
   GdkDisplay* display = gdk_display_get_default();
   GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
@@ -155,7 +163,7 @@ bool GtkPlatform::SetTimerImpl(Window& window, int id, unsigned ms) {
       G_PRIORITY_DEFAULT, ms,
       [](gpointer data) -> gboolean {
         const auto* t = static_cast<TimerTarget*>(data);
-        if (Window* w = t->platform->FindWindow(t->handle)) w->DispatchTimer(t->id);
+        if (Window* w = t->platform->FindWindow(t->handle)) w->DispatchTimer(Key(), t->id);
         return G_SOURCE_CONTINUE;
       },
       target, [](gpointer data) { delete static_cast<TimerTarget*>(data); });

@@ -2,7 +2,9 @@
 // decoding of the messages it posts.
 #include "platform/gtk/GtkScriptBridge.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "platform/Codepage.h"
 
@@ -32,13 +34,24 @@ class JsRef {
   ~JsRef() {
     if (value_ != nullptr) g_object_unref(value_);
   }
+  JsRef(JsRef&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
   JsRef(const JsRef&) = delete;
   JsRef& operator=(const JsRef&) = delete;
+  JsRef& operator=(JsRef&&) = delete;
   JSCValue* get() const { return value_; }
 
  private:
   JSCValue* value_;
 };
+
+// The length of a string value in UTF-16 units, read from the engine without converting the
+// text: a page decides how long its strings are, and a copy of a huge one is what costs.
+size_t StringUnits(JSCValue* text) {
+  const JsRef length(jsc_value_object_get_property(text, "length"));
+  if (length.get() == nullptr || !jsc_value_is_number(length.get())) return SIZE_MAX;
+  const double units = jsc_value_to_double(length.get());
+  return units >= 0 && units <= static_cast<double>(SIZE_MAX / 2) ? static_cast<size_t>(units) : SIZE_MAX;
+}
 
 std::u16string StringOf(JSCValue* value) {
   // As bytes, so that a NUL inside the text does not end it.
@@ -51,12 +64,14 @@ std::u16string StringOf(JSCValue* value) {
   return text;
 }
 
-ScriptValue ValueOf(JSCValue* value) {
+// `units` is the length of a string value, read before; a text too long to be read arrives as
+// a value of kind "other", as the client's limits say, and is never converted.
+ScriptValue ValueOf(JSCValue* value, size_t units) {
   if (jsc_value_is_undefined(value)) return ScriptValue::Undefined();
   if (jsc_value_is_null(value)) return ScriptValue::Null();
   if (jsc_value_is_boolean(value)) return ScriptValue::Bool(jsc_value_to_boolean(value));
   if (jsc_value_is_number(value)) return ScriptValue::Number(jsc_value_to_double(value));
-  if (jsc_value_is_string(value)) return ScriptValue::String(StringOf(value));
+  if (jsc_value_is_string(value) && units <= kMaxScriptTextUnits) return ScriptValue::String(StringOf(value));
   return ScriptValue::Other();
 }
 
@@ -92,24 +107,47 @@ std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
 }
 
 std::optional<ScriptCallMessage> DecodeScriptCall(JSCValue* message) {
+  // The cheapest checks first: most of what a careless or hostile page posts fails one of them.
   if (message == nullptr || !jsc_value_is_object(message) || jsc_value_is_array(message)) return std::nullopt;
   const JsRef name(jsc_value_object_get_property(message, "name"));
-  const JsRef args(jsc_value_object_get_property(message, "args"));
   if (name.get() == nullptr || !jsc_value_is_string(name.get())) return std::nullopt;
+  const size_t nameUnits = StringUnits(name.get());
+  if (nameUnits == 0 || nameUnits > kMaxScriptNameUnits) return std::nullopt;
+  const JsRef args(jsc_value_object_get_property(message, "args"));
   if (args.get() == nullptr || !jsc_value_is_array(args.get())) return std::nullopt;
   const JsRef length(jsc_value_object_get_property(args.get(), "length"));
   if (length.get() == nullptr || !jsc_value_is_number(length.get())) return std::nullopt;
   const double count = jsc_value_to_double(length.get());
   if (!(count >= 0 && count <= static_cast<double>(kMaxScriptArguments))) return std::nullopt;
 
+  // Sizes of every text first, from the engine's values; only a message within the bound is
+  // converted at all.
+  std::vector<JsRef> elements;
+  std::vector<size_t> units;
+  size_t total = nameUnits;
+  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i) {
+    JsRef element(jsc_value_object_get_property_at_index(args.get(), i));
+    const bool text = element.get() != nullptr && jsc_value_is_string(element.get());
+    units.push_back(text ? StringUnits(element.get()) : 0);
+    if (units.back() > kMaxScriptMessageUnits - total) return std::nullopt;
+    total += units.back();
+    elements.push_back(std::move(element));
+  }
+
   ScriptCallMessage call;
   call.method = StringOf(name.get());
-  if (call.method.empty() || call.method.size() > kMaxScriptNameUnits) return std::nullopt;
-  for (unsigned i = 0; i < static_cast<unsigned>(count); ++i) {
-    const JsRef element(jsc_value_object_get_property_at_index(args.get(), i));
-    call.args.push_back(element.get() != nullptr ? ValueOf(element.get()) : ScriptValue::Undefined());
+  if (call.method.empty()) return std::nullopt;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    JSCValue* element = elements[i].get();
+    call.args.push_back(element != nullptr ? ValueOf(element, units[i]) : ScriptValue::Undefined());
   }
   return call;
+}
+
+size_t ScriptCallMessage::TextUnits() const {
+  size_t units = method.size();
+  for (const ScriptValue& arg : args) units += arg.text.size();
+  return units;
 }
 
 }  // namespace mc

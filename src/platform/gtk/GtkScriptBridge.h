@@ -27,10 +27,16 @@ inline constexpr const char* kNoScrollBarsStyle = "::-webkit-scrollbar{display:n
 struct ScriptCallMessage {
   std::u16string method;
   std::vector<ScriptValue> args;  // in call order
+
+  // The text the call holds, in UTF-16 units: what keeping it costs.
+  size_t TextUnits() const;
 };
 
-// Null when `message` is not an object with a string `name` and an array `args` of at most
-// kMaxScriptArguments elements.
+// Null when `message` is not an object with a string `name` of 1 to kMaxScriptNameUnits units
+// and an array `args` of at most kMaxScriptArguments elements, or when its name and texts
+// together are longer than kMaxScriptMessageUnits. Sizes are read from the engine's values
+// before any text is converted; a text longer than kMaxScriptTextUnits becomes a value of kind
+// "other" without being converted.
 std::optional<ScriptCallMessage> DecodeScriptCall(JSCValue* message);
 
 }  // namespace mc

@@ -52,33 +52,6 @@ unsigned MouseFlagsOf(guint state) {
 constexpr int kMouseEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                              GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK;
 
-// The window system's double click: a second left press on the same window, soon enough and
-// near enough to the first; the press after a double click starts afresh. GTK's own
-// double-press events come after a plain press for the same click, which would make the
-// second press of a double click arrive twice.
-struct PressMemory {
-  uint64_t handle = 0;
-  guint32 time = 0;
-  double x = 0;
-  double y = 0;
-};
-
-bool IsSecondPress(PressMemory& last, uint64_t handle, guint32 time, double x, double y) {
-  gint doubleTime = 400;
-  gint distance = 5;
-  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, "gtk-double-click-distance",
-               &distance, nullptr);
-  const bool second = last.handle == handle && time - last.time <= static_cast<guint32>(doubleTime) &&
-                      std::abs(x - last.x) <= distance && std::abs(y - last.y) <= distance;
-  last = second ? PressMemory{} : PressMemory{handle, time, x, y};
-  return second;
-}
-
-PressMemory& LastPress() {
-  static PressMemory last;
-  return last;
-}
-
 const char* CursorName(CursorShape shape) {
   switch (shape) {
     case CursorShape::kArrow: return "default";
@@ -355,7 +328,7 @@ void GtkWindowPeer::PrepareKeyShape() {
   Bitmap pixels(client.Width(), client.Height());
   {
     std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
-    window_.DispatchPaint(*canvas, true);
+    window_.DispatchPaint(Key(), *canvas, true);
   }
   cairo_region_t* region = KeyShapeOf(pixels);
   if (cairo_region_is_empty(region)) {
@@ -380,7 +353,7 @@ void GtkWindowPeer::Paint(cairo_t* cr) {
     Bitmap pixels(gtk_widget_get_allocated_width(widget_), gtk_widget_get_allocated_height(widget_));
     {
       std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
-      window_.DispatchPaint(*canvas, true);
+      window_.DispatchPaint(Key(), *canvas, true);
     }
     cairo_surface_t* surface = SurfaceOver(pixels);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -392,7 +365,7 @@ void GtkWindowPeer::Paint(cairo_t* cr) {
   }
   // GTK hands over a fresh buffer for every draw, so the background is always erased.
   GtkCanvas canvas(cr);
-  window_.DispatchPaint(canvas, true);
+  window_.DispatchPaint(Key(), canvas, true);
 }
 
 bool GtkWindowPeer::BeginMoveDrag() {
@@ -444,11 +417,13 @@ void GtkWindowPeer::DeliverMouse(MessageKind kind, double xRoot, double yRoot, u
   msg.point = Point{static_cast<int>(xRoot) - originX, static_cast<int>(yRoot) - originY};
   msg.targetId = target->GetDlgCtrlID();
   msg.window = target;
-  target->DispatchInput(msg);
+  target->DispatchInput(Key(), msg);
 }
 
 gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
-  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double presses are recognised below
+  // GTK's own double-press events follow a plain press of the same click; the platform
+  // recognises double clicks from the plain presses alone.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
   if (event->button != 1 && event->button != 3) return FALSE;
   auto* peer = static_cast<GtkWindowPeer*>(self);
   if (event->button == 3) {
@@ -458,9 +433,8 @@ gboolean GtkWindowPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointe
   }
   Window* target = peer->window_.GetPlatform().GetCapture();
   if (target == nullptr) target = &peer->window_;
-  const bool second = IsSecondPress(LastPress(), target->GetSafeHandle(), event->time, event->x_root, event->y_root);
-  const MessageKind kind =
-      second && target->WantsDoubleClicks() ? MessageKind::kLButtonDblClk : MessageKind::kLButtonDown;
+  const MessageKind kind = peer->window_.GetPlatform().LeftPressMessage(
+      Key(), *target, event->time, Point{static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
   peer->DeliverMouse(kind, event->x_root, event->y_root, MouseFlagsOf(event->state) | kMkLButton);
   return TRUE;
 }
@@ -485,7 +459,7 @@ gboolean GtkWindowPeer::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer se
       event->mode == GDK_CROSSING_STATE_CHANGED) {
     return FALSE;
   }
-  static_cast<GtkWindowPeer*>(self)->window_.DispatchMouseLeave();
+  static_cast<GtkWindowPeer*>(self)->window_.DispatchMouseLeave(Key());
   return FALSE;
 }
 
@@ -513,14 +487,14 @@ gboolean GtkWindowPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 gboolean GtkWindowPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<GtkWindowPeer*>(self)->window_.DispatchClose();
+  static_cast<GtkWindowPeer*>(self)->window_.DispatchClose(Key());
   return TRUE;  // the window decides; it destroys itself when it wants to go
 }
 
 gboolean GtkWindowPeer::OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self) {
   auto* peer = static_cast<GtkWindowPeer*>(self);
   if (peer->window_.IsIconic()) return FALSE;
-  peer->window_.DispatchMoved(Rect{event->x, event->y, event->x + event->width, event->y + event->height});
+  peer->window_.DispatchMoved(Key(), Rect{event->x, event->y, event->x + event->width, event->y + event->height});
   return FALSE;
 }
 
@@ -530,9 +504,9 @@ gboolean GtkWindowPeer::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* even
   const GdkWindowState state = event->new_window_state;
   if ((state & GDK_WINDOW_STATE_WITHDRAWN) != 0) return FALSE;
   if ((state & GDK_WINDOW_STATE_ICONIFIED) != 0) {
-    peer->window_.DispatchShowState(ShowState::kMinimize);
+    peer->window_.DispatchShowState(Key(), ShowState::kMinimize);
   } else {
-    peer->window_.DispatchShowState((state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? ShowState::kMaximize
+    peer->window_.DispatchShowState(Key(), (state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? ShowState::kMaximize
                                                                               : ShowState::kShowNormal);
   }
   return FALSE;
@@ -555,7 +529,7 @@ gboolean GtkWindowPeer::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer
   msg.flags = MouseFlagsOf(event->state);  // Shift and Ctrl as the windows test them
   msg.targetId = target->GetDlgCtrlID();
   msg.window = target;
-  return target->DispatchInput(msg) ? TRUE : FALSE;
+  return target->DispatchInput(Key(), msg) ? TRUE : FALSE;
 }
 
 }  // namespace mc

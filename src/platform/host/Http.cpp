@@ -26,10 +26,14 @@ bool HasControlByte(std::string_view text) {
 // exactly the host, port and object that SplitUrl found.
 std::string Rebuild(const UrlParts& parts) {
   const bool literalV6 = parts.host.find(':') != std::string::npos;
-  std::string url = parts.scheme + "://";
-  url += literalV6 ? "[" + parts.host + "]" : parts.host;
-  url += ":" + std::to_string(parts.port);
-  url += parts.object;
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the inserts that
+  // "text" + std::string makes.
+  std::string url = parts.scheme;
+  url.append("://");
+  if (literalV6) url.append("[").append(parts.host).append("]");
+  else url.append(parts.host);
+  url.append(":").append(std::to_string(parts.port));
+  url.append(parts.object);
   return url;
 }
 
@@ -125,6 +129,20 @@ void Configure(CURL* curl, CURLU* url, const HttpOptions& options, Transfer& tra
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
+// Whether the answer just read said where its body ends: a Content-Length, a chunked body (whose
+// closing chunk curl requires), or HTTP/2 and later, whose streams end explicitly.
+bool BodyWasDelimited(CURL* curl) {
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) return true;
+  long version = 0;
+  if (curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version >= CURL_HTTP_VERSION_2_0) {
+    return true;
+  }
+  curl_header* encoding = nullptr;
+  if (curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &encoding) != CURLHE_OK) return false;
+  return Lower(encoding->value).find("chunked") != std::string::npos;
+}
+
 }  // namespace
 
 std::optional<UrlParts> SplitUrl(std::string_view url) {
@@ -172,8 +190,9 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
     parts.port = port;
   }
 
-  parts.object = std::string(rest.substr(authorityEnd));
-  if (parts.object.empty() || parts.object.front() != '/') parts.object.insert(0, "/");
+  const std::string_view object = rest.substr(authorityEnd);
+  if (object.empty() || object.front() != '/') parts.object.assign("/");
+  parts.object.append(object);
   return parts;
 }
 
@@ -197,9 +216,12 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceive
   }
   Transfer transfer(curl, options, receiver);
   Configure(curl, curlUrl, options, transfer);
-  const CURLcode code = curl_easy_perform(curl);
+  CURLcode code = curl_easy_perform(curl);
   // An answer without a body calls no write callback: its status still reaches the receiver.
   if (code == CURLE_OK) transfer.DeliverStatus();
+  if (code == CURLE_OK && options.requireDelimitedBody && !transfer.Stopped() && !BodyWasDelimited(curl)) {
+    code = CURLE_PARTIAL_FILE;
+  }
   curl_easy_cleanup(curl);
   curl_url_cleanup(curlUrl);
 

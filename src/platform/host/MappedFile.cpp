@@ -37,10 +37,13 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, Error* err
     if (error != nullptr) *error = e;
     return nullptr;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO does not hold open() until a writer comes; only a regular
+  // file is mapped, and it is set back to blocking before use.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(Error::kCannotOpen);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return fail(Error::kCannotMap);
   }

@@ -2,6 +2,7 @@
 #include "platform/host/Process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,11 @@
 
 namespace mc {
 
-bool SpawnDetachedIdle(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+enum class Priority { kNormal, kIdle };
+
+bool Spawn(const std::string& program, const std::vector<std::string>& args, Priority priority) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -30,7 +35,10 @@ bool SpawnDetachedIdle(const std::string& program, const std::vector<std::string
     // Only async-signal-safe calls from here on: the parent may have other threads.
     setsid();
     if (fork() != 0) _exit(0);  // the grandchild is adopted by init: no zombie, no waiting
-    setpriority(PRIO_PROCESS, 0, 19);
+    if (priority == Priority::kIdle) setpriority(PRIO_PROCESS, 0, 19);
+    // Nothing of this process's but the report pipe survives the exec (the display connection,
+    // sockets, files), whether or not the libraries asked for that themselves.
+    close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
       dup2(null, 0);
@@ -52,6 +60,16 @@ bool SpawnDetachedIdle(const std::string& program, const std::vector<std::string
   }
   close(report[0]);
   return n == 0;
+}
+
+}  // namespace
+
+bool SpawnDetachedIdle(const std::string& program, const std::vector<std::string>& args) {
+  return Spawn(program, args, Priority::kIdle);
+}
+
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args) {
+  return Spawn(program, args, Priority::kNormal);
 }
 
 unsigned MonotonicTickCount() {

@@ -10,6 +10,9 @@ namespace mc {
 // program outlives this process. False when it could not be started.
 bool SpawnDetachedIdle(const std::string& program, const std::vector<std::string>& args);
 
+// The same at the normal priority, for a program started as the user would start it (a restart).
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args);
+
 // Milliseconds of the monotonic clock, wrapped to 32 bits like the system tick count.
 unsigned MonotonicTickCount();
 

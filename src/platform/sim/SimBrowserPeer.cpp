@@ -25,7 +25,7 @@ void SimBrowserPeer::Resize(int width, int height) {
 
 bool SimBrowserPeer::FireBeforeNavigate(const std::u16string& url) {
   const std::weak_ptr<bool> alive = alive_;
-  const bool cancel = control_.DispatchBeforeNavigate(url);
+  const bool cancel = control_.DispatchBeforeNavigate(Key(), url);
   if (alive.expired() || cancel) return false;
   pendingHost_ = control_.HostForNextDocument();
   hasPendingHost_ = true;
@@ -36,10 +36,10 @@ void SimBrowserPeer::FireNavigateComplete(const std::u16string& url, const std::
   currentHost_ = hasPendingHost_ ? pendingHost_ : control_.HostForNextDocument();
   hasPendingHost_ = false;
   document_ = std::make_shared<const BrowserDocument>(BrowserDocument{url, mimeType});
-  control_.DispatchNavigateComplete(url);
+  control_.DispatchNavigateComplete(Key(), url);
 }
 
-void SimBrowserPeer::FireDocumentComplete(const std::u16string& url) { control_.DispatchDocumentComplete(url); }
+void SimBrowserPeer::FireDocumentComplete(const std::u16string& url) { control_.DispatchDocumentComplete(Key(), url); }
 
 bool SimBrowserPeer::FireNavigation(const std::u16string& url, const std::string& mimeType) {
   const std::weak_ptr<bool> alive = alive_;
@@ -50,13 +50,17 @@ bool SimBrowserPeer::FireNavigation(const std::u16string& url, const std::string
   return !alive.expired();
 }
 
-bool SimBrowserPeer::FireContextMenu() { return control_.DispatchContextMenu(); }
+bool SimBrowserPeer::FireContextMenu() { return control_.DispatchContextMenu(Key()); }
 
 ScriptCallOutcome SimBrowserPeer::FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder) {
   if (!currentHost_.hasExternal) return ScriptCallOutcome::kNoExternal;
   const auto& names = currentHost_.externalNames;
   if (std::find(names.begin(), names.end(), method) == names.end()) return ScriptCallOutcome::kUnknownName;
-  return control_.DispatchScriptCall(method, std::move(callOrder));
+  return control_.DispatchScriptCall(Key(), method, std::move(callOrder));
+}
+
+ScriptCallOutcome SimBrowserPeer::PostScriptMessage(const std::u16string& method, std::vector<ScriptValue> callOrder) {
+  return control_.DispatchScriptCall(Key(), method, std::move(callOrder));
 }
 
 void SimPlatform::StartBrowserEngineImpl() { ++browserEngineStarts_; }

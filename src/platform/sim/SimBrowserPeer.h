@@ -45,6 +45,8 @@ class SimBrowserPeer final : public BrowserPeer {
   // Page script calls window.external.<method>(args...). A page whose document was given no
   // such method fails in the page (kNoExternal / kUnknownName) without reaching the client.
   ScriptCallOutcome FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder);
+  // A page posting to the bridge's message channel itself, past its window.external.
+  ScriptCallOutcome PostScriptMessage(const std::u16string& method, std::vector<ScriptValue> callOrder);
   // How the current document was set up.
   const DocumentHost& CurrentHost() const { return currentHost_; }
 

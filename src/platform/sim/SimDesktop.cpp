@@ -81,7 +81,7 @@ void SimDesktop::AdvanceTime(uint32_t ms) {
     platform_.SetTickCount(next->second.due);
     next->second.due += next->second.ms;
     next->second.order = timerOrder_++;
-    if (Window* window = platform_.FindWindow(handle)) window->DispatchTimer(id);
+    if (Window* window = platform_.FindWindow(handle)) window->DispatchTimer(Key(), id);
   }
   platform_.SetTickCount(start + ms);
 }
@@ -98,7 +98,7 @@ void SimDesktop::UpdateHover(Point screen) {
   if (handle == hover_) return;
   Window* before = platform_.FindWindow(hover_);
   hover_ = handle;
-  if (before != nullptr) before->DispatchMouseLeave();
+  if (before != nullptr) before->DispatchMouseLeave(Key());
 }
 
 void SimDesktop::Deliver(Window* target, MessageKind kind, Point screen) {
@@ -109,7 +109,7 @@ void SimDesktop::Deliver(Window* target, MessageKind kind, Point screen) {
   msg.point = target->ScreenToClient(screen);
   msg.targetId = target->GetDlgCtrlID();
   msg.window = target;
-  target->DispatchInput(msg);
+  target->DispatchInput(Key(), msg);
 }
 
 void SimDesktop::MouseMove(Point screen) {
@@ -117,7 +117,14 @@ void SimDesktop::MouseMove(Point screen) {
   cursor_ = screen;
   if (drag_) {
     if (Window* window = platform_.FindWindow(drag_->handle)) {
-      window->DispatchMoved(drag_->start.Offset(screen.x - drag_->anchor.x, screen.y - drag_->anchor.y));
+      const int dx = screen.x - drag_->anchor.x;
+      const int dy = screen.y - drag_->anchor.y;
+      if (drag_->edge) {
+        const Rect proposed = DraggedEdge(drag_->start, *drag_->edge, dx, dy);
+        window->DispatchMoved(Key(), window->DispatchSizing(Key(), *drag_->edge, proposed));
+      } else {
+        window->DispatchMoved(Key(), drag_->start.Offset(dx, dy));
+      }
     }
     return;
   }
@@ -125,17 +132,16 @@ void SimDesktop::MouseMove(Point screen) {
   Deliver(TargetAt(screen), MessageKind::kMouseMove, screen);
 }
 
-void SimDesktop::Press(Point screen, bool secondOfDouble) {
+// The desktop reports the press with the fake clock's time; the platform tells a double click.
+void SimDesktop::MouseDown(Point screen) {
   Settle();
   cursor_ = screen;
   UpdateHover(screen);
   Window* target = TargetAt(screen);
   buttons_ |= kMkLButton;
-  const bool doubleClick = secondOfDouble && target != nullptr && target->WantsDoubleClicks();
-  Deliver(target, doubleClick ? MessageKind::kLButtonDblClk : MessageKind::kLButtonDown, screen);
+  if (target == nullptr) return;
+  Deliver(target, platform_.LeftPressMessage(Key(), *target, platform_.TickCount(), screen), screen);
 }
-
-void SimDesktop::MouseDown(Point screen) { Press(screen, false); }
 
 void SimDesktop::MouseUp(Point screen) {
   Settle();
@@ -156,8 +162,7 @@ void SimDesktop::Click(Point screen) {
 
 void SimDesktop::DoubleClick(Point screen) {
   Click(screen);
-  Press(screen, true);
-  MouseUp(screen);
+  Click(screen);
 }
 
 void SimDesktop::RightClick(Point screen) {
@@ -180,12 +185,18 @@ void SimDesktop::KeyDown(unsigned key, unsigned flags) {
   msg.flags = flags;
   msg.targetId = target->GetDlgCtrlID();
   msg.window = target;
-  target->DispatchInput(msg);
+  target->DispatchInput(Key(), msg);
 }
 
 bool SimDesktop::BeginMoveDrag(Window& window) {
   if ((buttons_ & kMkLButton) == 0) return false;
-  drag_ = Drag{window.GetSafeHandle(), cursor_, window.GetWindowRect()};
+  drag_ = Drag{window.GetSafeHandle(), cursor_, window.GetWindowRect(), std::nullopt};
+  return true;
+}
+
+bool SimDesktop::BeginResizeDrag(Window& window, SizingEdge edge) {
+  if ((buttons_ & kMkLButton) == 0) return false;
+  drag_ = Drag{window.GetSafeHandle(), cursor_, window.GetWindowRect(), edge};
   return true;
 }
 

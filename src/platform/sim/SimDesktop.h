@@ -11,6 +11,7 @@
 #include "platform/Font.h"
 #include "platform/Geometry.h"
 #include "platform/Message.h"
+#include "platform/Window.h"
 
 namespace mc {
 
@@ -23,7 +24,7 @@ class Window;
 // the user's mouse and keyboard, which the test drives. Input goes where it would on a real
 // desktop: to the window holding the capture, else to the window under the pointer as the
 // platform's hit test finds it (so a colour-keyed or transparent pixel passes the click on).
-class SimDesktop {
+class SimDesktop : protected Backend {
  public:
   struct ToolTipRecord {
     struct Tool {
@@ -79,13 +80,22 @@ class SimDesktop {
   void MouseUp(Point screen);
   void Click(Point screen);
   void DoubleClick(Point screen);
+  // Native events delivered to a window as they come, for tests that stand in for the desktop.
+  bool SendInput(Window& window, const Message& msg) { return window.DispatchInput(Key(), msg); }
+  bool PreTranslate(Window& window, const Message& msg) { return window.DispatchPreTranslate(Key(), msg); }
+  // The desktop's close request (the title bar's or the taskbar's close).
+  void RequestClose(Window& window) { window.DispatchClose(Key()); }
   void RightClick(Point screen);
   // A key to the window with the focus, else to the frontmost window.
   void KeyDown(unsigned key, unsigned flags = 0);
   // Called by a window's peer when the program starts the move loop; true while the left
   // button is down, and the window then follows the pointer until the button goes up.
   bool BeginMoveDrag(Window& window);
-  bool MoveDragActive() const { return drag_.has_value(); }
+  bool MoveDragActive() const { return drag_.has_value() && !drag_->edge; }
+  // The sizing loop, started the same way: `edge` follows the pointer, each step passing the
+  // window's OnSizing, until the button goes up.
+  bool BeginResizeDrag(Window& window, SizingEdge edge);
+  bool ResizeDragActive() const { return drag_.has_value() && drag_->edge.has_value(); }
 
   // Paints every visible window that is invalid, parents before children, until none is.
   void Settle();
@@ -102,12 +112,12 @@ class SimDesktop {
     uint64_t handle = 0;
     Point anchor;
     Rect start;
+    std::optional<SizingEdge> edge;  // a sizing loop; a move otherwise
   };
 
   Window* TargetAt(Point screen) const;
   void UpdateHover(Point screen);
   void Deliver(Window* target, MessageKind kind, Point screen);
-  void Press(Point screen, bool secondOfDouble);
 
   SimPlatform& platform_;
   Rect workArea_{0, 0, 1280, 760};

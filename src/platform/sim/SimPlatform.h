@@ -14,6 +14,7 @@ namespace mc {
 
 class SimWindowPeer;
 class SimBrowserPeer;
+class SimComboBoxPeer;
 
 // A headless, deterministic platform for tests. Files, mapping and code pages are real (tests
 // use temporary folders); everything the desktop would do is recorded so that a test can
@@ -53,6 +54,8 @@ class SimPlatform : public Platform {
 
   // The fake clock behind TickCount.
   void SetTickCount(uint32_t ms) { tick_ = ms; }
+  // The desktop's double-click time and distance (the window system's defaults unless set).
+  void SetDoubleClickRule(const DoubleClickRule& rule) { doubleClickRule_ = rule; }
 
   struct PostedMessage {
     uint64_t target = 0;
@@ -70,6 +73,7 @@ class SimPlatform : public Platform {
   struct StartedProcess {
     std::string program;
     std::vector<std::string> args;
+    bool hiddenIdle = true;  // StartHiddenIdle; false for StartProgram
   };
   const std::vector<StartedProcess>& StartedProcesses() const { return started_; }
 
@@ -94,6 +98,10 @@ class SimPlatform : public Platform {
   int BrowserEngineStarts() const { return browserEngineStarts_; }
   // --- end of browser controls ---
 
+  // The drop-down list of a live combo box, through which a test plays the user.
+  SimComboBoxPeer* ComboBoxPeerOf(const ComboBox& control) const;
+  void ForgetComboBoxPeer(SimComboBoxPeer* peer);
+
  protected:
   int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
                      unsigned flags) override;
@@ -113,11 +121,17 @@ class SimPlatform : public Platform {
   }
   void StartBrowserEngineImpl() override;
   std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) override;
+  std::unique_ptr<ComboBoxPeer> CreateComboBoxPeerImpl(ComboBox& control) override;
+  bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) override {
+    started_.push_back({program, args, false});
+    return true;
+  }
   // Windows on the desktop.
   Rect WorkAreaImpl() const override;
   Size ScreenSizeImpl() const override;
   Rect FrameInsetsImpl(uint32_t style) const override;
   Colour SysColourImpl(SysColour which) const override;
+  DoubleClickRule DoubleClickRuleImpl() const override { return doubleClickRule_; }
   Font MenuFontImpl() const override;
   FontMetrics FontMetricsImpl(const Font& font) const override;
   std::unique_ptr<Canvas> CreateBitmapCanvasImpl(Bitmap& target) override;
@@ -139,6 +153,7 @@ class SimPlatform : public Platform {
   std::vector<SimWindowPeer*> peers_;
   bool networkFails_ = false;
   uint32_t tick_ = 0;
+  DoubleClickRule doubleClickRule_;
   mutable std::mutex postedMutex_;
   mutable std::condition_variable postedChanged_;
   std::vector<PostedMessage> posted_;
@@ -150,6 +165,7 @@ class SimPlatform : public Platform {
   std::vector<SimBrowserPeer*> browserPeers_;
   bool browserCreationFails_ = false;
   int browserEngineStarts_ = 0;
+  std::vector<SimComboBoxPeer*> comboPeers_;
 };
 
 }  // namespace mc

@@ -26,7 +26,7 @@ void SimWindowPeer::Paint() {
   const bool resized = surface_.Width() != client.Width() || surface_.Height() != client.Height();
   if (resized) surface_ = Bitmap(client.Width(), client.Height());
   SimCanvas canvas(surface_);
-  window_.DispatchPaint(canvas, resized);
+  window_.DispatchPaint(Key(), canvas, resized);
   lastPaint_ = canvas.TakeOps();
   ++paints_;
 }
@@ -53,6 +53,12 @@ bool SimWindowPeer::ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned f
 bool SimWindowPeer::BeginMoveDrag() {
   if (!platform_.Desktop().BeginMoveDrag(window_)) return false;
   ++moveDrags_;
+  return true;
+}
+
+bool SimWindowPeer::BeginResizeDrag(SizingEdge edge) {
+  if (!platform_.Desktop().BeginResizeDrag(window_, edge)) return false;
+  resizeDrags_.push_back(edge);
   return true;
 }
 

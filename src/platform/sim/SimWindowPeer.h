@@ -35,6 +35,11 @@ class SimWindowPeer final : public WindowPeer {
   CursorShape Cursor() const { return cursor_; }
   int FocusCount() const { return focuses_; }
   int MoveDragCount() const { return moveDrags_; }
+  const std::vector<SizingEdge>& ResizeDrags() const { return resizeDrags_; }
+  Size MinimumSize() const { return minimumSize_; }
+  // Each full-screen request to the desktop, in order.
+  const std::vector<bool>& FullScreenRequests() const { return fullScreenRequests_; }
+  const std::optional<Bitmap>& Icon() const { return icon_; }
 
   // Painting: an invalid window is painted by Paint (the desktop's Settle calls it).
   bool PaintPending() const { return dirty_; }
@@ -63,6 +68,10 @@ class SimWindowPeer final : public WindowPeer {
   bool ApplyLayer(const Bitmap& layer, Point screenOrigin, const BlendFunction& blend) override;
   bool ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) override;
   bool BeginMoveDrag() override;
+  bool BeginResizeDrag(SizingEdge edge) override;
+  void ApplyMinimumSize(Size size) override { minimumSize_ = size; }
+  void ApplyFullScreen(bool fullScreen) override { fullScreenRequests_.push_back(fullScreen); }
+  void ApplyIcon(const Bitmap& icon) override { icon_ = icon; }
   bool HitTest(Point client) const override;
 
  private:
@@ -76,6 +85,10 @@ class SimWindowPeer final : public WindowPeer {
   CursorShape cursor_ = CursorShape::kArrow;
   int focuses_ = 0;
   int moveDrags_ = 0;
+  std::vector<SizingEdge> resizeDrags_;
+  Size minimumSize_;
+  std::vector<bool> fullScreenRequests_;
+  std::optional<Bitmap> icon_;
   bool dirty_ = true;
   int paints_ = 0;
   std::vector<DrawOp> lastPaint_;

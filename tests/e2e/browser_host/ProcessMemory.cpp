@@ -34,6 +34,23 @@ long ReadPss(const std::filesystem::path& dir) {
   return 0;
 }
 
+long ReadPeak(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "status");
+  std::string key;
+  long value = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    if (fields >> key >> value && key == "VmHWM:") return value;
+  }
+  return 0;
+}
+
+ProcessMemory Measure(int pid, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path("/proc") / std::to_string(pid);
+  return {pid, name, ReadPss(dir), ReadPeak(dir)};
+}
+
 }  // namespace
 
 std::vector<ProcessMemory> ProcessTreeMemory() {
@@ -46,11 +63,11 @@ std::vector<ProcessMemory> ProcessTreeMemory() {
     if (ReadStat(entry.path(), name, parent)) processes[std::stoi(pidText)] = {name, parent};
   }
   const int self = std::stoi(std::filesystem::read_symlink("/proc/self").string());
-  std::vector<ProcessMemory> tree{{self, processes[self].first, ReadPss("/proc/self")}};
+  std::vector<ProcessMemory> tree{Measure(self, processes[self].first)};
   for (size_t i = 0; i < tree.size(); ++i) {
     for (const auto& [pid, info] : processes) {
       if (info.second == tree[i].pid) {
-        tree.push_back({pid, info.first, ReadPss(std::filesystem::path("/proc") / std::to_string(pid))});
+        tree.push_back(Measure(pid, info.first));
       }
     }
   }

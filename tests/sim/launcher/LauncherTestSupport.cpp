@@ -55,7 +55,7 @@ Machine::Machine(const Entries& entries) {
 
 bool Machine::StartUpToTheLauncher() { return app->RunStartRoutine().window == FirstWindow::kLauncher; }
 
-CLauncherTranslucentDlg& Machine::Launcher() const { return *static_cast<CLauncherTranslucentDlg*>(app->launcherWindow); }
+CLauncherTranslucentDlg& Machine::Launcher() const { return *app->LauncherWindow(); }
 
 CLauncherStandardDlg& Machine::Companion() const { return *Launcher().LauncherCompanion(); }
 

@@ -22,7 +22,7 @@ using test::Machine;
 StartDecision RunLauncher(Machine& m, std::function<void()> during) {
   m.platform.Script(std::move(during));
   m.platform.Script([&m] {
-    if (m.app->launcherWindow != nullptr) m.CloseWithOk();
+    if (m.app->LauncherWindow() != nullptr) m.CloseWithOk();
   });
   const StartDecision decision = m.app->RunLauncher();
   EXPECT_TRUE(m.platform.Failures().empty()) << m.platform.Failures().front();
@@ -107,7 +107,7 @@ TEST(LauncherWindow, AMissingButtonPictureStopsTheLinksAfterIt) {
       EXPECT_EQ(m.Companion().Browsers().size(), 1u) << missing;
       ASSERT_EQ(m.platform.MessageBoxes().size(), 1u) << missing;
       EXPECT_EQ(GbkToUtf8(m.platform.MessageBoxes()[0].text), "读取图片失败");
-      m.Launcher().DispatchClose();
+      m.platform.Desktop().RequestClose(m.Launcher());
     });
     EXPECT_EQ(m.app->RunLauncher().window, FirstWindow::kNone);
     EXPECT_TRUE(m.platform.Failures().empty()) << missing;
@@ -175,7 +175,7 @@ TEST(LauncherWindow, NavigationsCarryingTheMarkerHandOverTheGameAddress) {
     EXPECT_EQ(GbkToUtf8(decision.gameUrl), c.game) << c.what;
     // Either way both windows are gone; only the close button's question differs.
     EXPECT_EQ(m.platform.MessageBoxes().size(), c.game.empty() ? 1u : 0u) << c.what;
-    EXPECT_EQ(m.app->launcherWindow, nullptr);
+    EXPECT_EQ(m.app->LauncherWindow(), nullptr);
     EXPECT_TRUE(m.platform.LiveWindows().empty()) << c.what;
   }
 }
@@ -192,7 +192,7 @@ TEST(LauncherWindow, OnlyTheLoginPageIsWatched) {
     EXPECT_FALSE(companion.PageLoaded()) << "browser 151's completion is not the login page's";
     EXPECT_FALSE(companion.Browsers()[1]->IsWindowVisible());
     // No close button in this skin: the window system's close is the way out.
-    m.Launcher().DispatchClose();
+    m.platform.Desktop().RequestClose(m.Launcher());
   });
   EXPECT_EQ(m.app->RunLauncher().window, FirstWindow::kNone);
   EXPECT_TRUE(m.platform.Failures().empty());
@@ -230,7 +230,7 @@ TEST(LauncherWindow, EnterAndEscapeNeverCloseItAndShortcutKeysAreDropped) {
         // The page takes every key itself: the companion's dialog processing hands it over, so
         // the artwork's filter never sees what the user types into the login form.
         const bool dropped = target == &page ? false : k.dropped;
-        EXPECT_EQ(target->DispatchInput(msg), dropped)
+        EXPECT_EQ(m.platform.Desktop().SendInput(*target, msg), dropped)
             << "key " << k.key << " flags " << k.flags << " for window " << target->GetDlgCtrlID();
       }
     }
@@ -267,7 +267,7 @@ TEST(LauncherWindow, TheCloseButtonAsksAndOnlyOkEndsTheApplication) {
   });
   EXPECT_EQ(m.app->RunLauncher().window, FirstWindow::kNone);
   EXPECT_EQ(m.platform.MessageBoxes().size(), 2u);
-  EXPECT_TRUE(m.app->gameUrl.empty());
+  EXPECT_TRUE(m.app->GameUrl().empty());
   EXPECT_TRUE(m.platform.LiveWindows().empty());
   EXPECT_TRUE(m.platform.Failures().empty());
 }
@@ -282,7 +282,7 @@ TEST(LauncherWindow, TheMinimiseButtonMinimisesBothWindows) {
     EXPECT_EQ(m.platform.PeerOf(m.Launcher())->ShowHistory().back(), ShowState::kMinimize);
     EXPECT_EQ(m.platform.PeerOf(m.Companion())->ShowHistory().back(), ShowState::kMinimize);
     EXPECT_FALSE(m.Launcher().ModalEnded());
-    m.Launcher().DispatchClose();  // from the taskbar: the buttons are out of reach
+    m.platform.Desktop().RequestClose(m.Launcher());  // from the taskbar: the buttons are out of reach
   });
 }
 
@@ -305,9 +305,9 @@ TEST(LauncherWindow, TheUpdateCheckReportsToTheCompanionWithoutEffect) {
     uint64_t companion = 0;
     m.platform.Script([&] {
       companion = m.Companion().GetSafeHandle();
-      ASSERT_NE(m.app->updateWorker.Checker(), nullptr);
-      EXPECT_EQ(m.app->updateWorker.Checker()->targetWindow, companion);
-      EXPECT_EQ(m.app->updateWorker.Checker()->userAgent, "game");
+      ASSERT_NE(m.app->Updates().Checker(), nullptr);
+      EXPECT_EQ(m.app->Updates().Checker()->targetWindow, companion);
+      EXPECT_EQ(m.app->Updates().Checker()->userAgent, "game");
       ASSERT_TRUE(m.platform.WaitForPosted(1, 20000));
     });
     m.platform.Script([&] {
@@ -316,7 +316,7 @@ TEST(LauncherWindow, TheUpdateCheckReportsToTheCompanionWithoutEffect) {
       EXPECT_TRUE(m.Companion().IsWindowVisible());
       EXPECT_TRUE(m.platform.MessageBoxes().empty());
       EXPECT_TRUE(m.platform.ExitCalls().empty());
-      m.Launcher().DispatchClose();
+      m.platform.Desktop().RequestClose(m.Launcher());
     });
     EXPECT_EQ(m.app->RunLauncher().window, FirstWindow::kNone);
     const auto posted = m.platform.Posted();

@@ -128,6 +128,92 @@ TEST(DesktopSeam, TheMessageFilterRunsFromTheTargetUpThroughItsParentAndOwner) {
 
 // Copies take the nearest source pixel and replace what was there; blends compose over it by
 // the source's alpha; a source smaller than a 1:1 copy's rectangle leaves the rest alone.
+// Records every mouse and key message that reaches its handlers.
+class MouseWindow : public HostWindow {
+ public:
+  using HostWindow::HostWindow;
+  std::vector<MessageKind> handled;
+
+ protected:
+  void OnLButtonDown(unsigned, Point) override { handled.push_back(MessageKind::kLButtonDown); }
+  void OnLButtonUp(unsigned, Point) override { handled.push_back(MessageKind::kLButtonUp); }
+  void OnRButtonDown(unsigned, Point) override { handled.push_back(MessageKind::kRButtonDown); }
+  void OnMouseMove(unsigned, Point) override { handled.push_back(MessageKind::kMouseMove); }
+  void OnKeyDown(unsigned, unsigned) override { handled.push_back(MessageKind::kKeyDown); }
+};
+
+TEST(DesktopSeam, ADisabledWindowGetsNoMouseInputAndLosesTheCapture) {
+  SimPlatform platform;
+  MouseWindow window(platform);
+  ASSERT_TRUE(window.CreateAt(Rect{0, 0, 100, 100}));
+  SimDesktop& desktop = platform.Desktop();
+  window.SetCapture();
+  window.EnableWindow(false);
+  EXPECT_FALSE(window.HasCapture()) << "a disabled window cannot keep the mouse";
+
+  desktop.MouseMove(Point{10, 10});
+  desktop.Click(Point{10, 10});
+  desktop.RightClick(Point{10, 10});
+  // Even a mouse message a backend hands it directly stops before the handlers.
+  for (const MessageKind kind : {MessageKind::kLButtonDown, MessageKind::kMouseMove}) {
+    Message msg{kind};
+    msg.window = &window;
+    EXPECT_FALSE(desktop.SendInput(window, msg));
+  }
+  EXPECT_TRUE(window.handled.empty());
+
+  Message key{MessageKind::kKeyDown, 'A'};
+  desktop.SendInput(window, key);
+  EXPECT_EQ(window.handled, std::vector<MessageKind>{MessageKind::kKeyDown}) << "keys are not mouse input";
+
+  window.handled.clear();
+  window.EnableWindow(true);
+  desktop.MouseMove(Point{20, 20});
+  desktop.Click(Point{20, 20});
+  EXPECT_EQ(window.handled,
+            (std::vector<MessageKind>{MessageKind::kMouseMove, MessageKind::kLButtonDown, MessageKind::kLButtonUp}));
+}
+
+class DoubleClickWindow : public MouseWindow {
+ public:
+  using MouseWindow::MouseWindow;
+  bool WantsDoubleClicks() const override { return true; }
+
+ protected:
+  void OnLButtonDblClk(unsigned, Point) override { handled.push_back(MessageKind::kLButtonDblClk); }
+};
+
+TEST(DesktopSeam, DoubleClicksFollowTheDesktopsTimeAndDistanceAndOnlyWindowsThatWantThemGetThem) {
+  SimPlatform platform;
+  platform.SetDoubleClickRule(DoubleClickRule{300, 2});
+  DoubleClickWindow wants(platform);
+  MouseWindow plain(platform);
+  ASSERT_TRUE(wants.CreateAt(Rect{0, 0, 100, 100}));
+  ASSERT_TRUE(plain.CreateAt(Rect{200, 0, 300, 100}));
+  SimDesktop& desktop = platform.Desktop();
+  const auto presses = [](const MouseWindow& w) {
+    std::vector<MessageKind> kinds;
+    for (const MessageKind kind : w.handled) {
+      if (kind == MessageKind::kLButtonDown || kind == MessageKind::kLButtonDblClk) kinds.push_back(kind);
+    }
+    return kinds;
+  };
+  desktop.Click(Point{10, 10});
+  desktop.AdvanceTime(300);
+  desktop.Click(Point{12, 8});      // in time and near enough
+  desktop.AdvanceTime(100);
+  desktop.Click(Point{12, 8});      // the press after a double click starts afresh
+  desktop.AdvanceTime(301);
+  desktop.Click(Point{12, 8});      // too late
+  desktop.Click(Point{15, 8});      // too far
+  EXPECT_EQ(presses(wants), (std::vector<MessageKind>{MessageKind::kLButtonDown, MessageKind::kLButtonDblClk,
+                                                      MessageKind::kLButtonDown, MessageKind::kLButtonDown,
+                                                      MessageKind::kLButtonDown}));
+  desktop.DoubleClick(Point{250, 50});
+  EXPECT_EQ(presses(plain), (std::vector<MessageKind>{MessageKind::kLButtonDown, MessageKind::kLButtonDown}))
+      << "a window that does not want double clicks gets two presses";
+}
+
 TEST(DesktopSeam, BitmapCanvasesCopyStretchAndBlendPixelsExactly) {
   SimPlatform platform;
   Bitmap source(2, 1);

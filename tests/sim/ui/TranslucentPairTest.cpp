@@ -274,7 +274,7 @@ TEST_F(TranslucentPairTest, TheCompanionsConfirmAndCancelCloseBothWindows) {
     SimPlatform platform;
     Translucent dialog(platform, Background());
     platform.Script([&] {
-      dialog.keyed->DispatchCommand(command, 0);
+      dialog.keyed->SendCommand(command, 0);
       EXPECT_FALSE(dialog.keyed->IsWindowVisible());
       EXPECT_EQ(dialog.keyed->ModalResult(), command);
     });

@@ -6,9 +6,10 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/sim/SimPlatform.h"
+#include "unit/support/SkinFixture.h"
 #include "unit/support/TempDir.h"
+#include "unit/support/ZipBuilder.h"
 #include "unit/update/support/LocalServer.h"
-#include "update/ReplacementScript.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateWorker.h"
 
@@ -37,8 +38,13 @@ class OutcomeWindow : public Window {
 };
 
 std::string ThisProgram() { return ReadWholeFile("/proc/self/exe").value_or(""); }
-// The new release: a program for this machine with its skin package after it.
-std::string NewProgram() { return ThisProgram() + "PK\x05\x06 skin of the new release"; }
+std::string ClientWithoutSkin() { return ReadWholeFile(MC_VERSION_ANSWER).value_or(""); }
+// A release of the client: a program for this machine with a skin whose configuration says
+// `version`.
+std::string Release(const std::string& version) {
+  const std::string cg = "[global]\r\nlinkCount=1\r\nversion=" + version + "\r\n[link1]\r\ntype=1\r\n";
+  return ClientWithoutSkin() + test::MakeZip(test::SkinEntries(cg));
+}
 
 constexpr uint32_t kTick = 2147483648u;  // past 24.8 days of uptime: the names begin with a minus sign
 const std::string kTickText = "-2147483648";
@@ -56,8 +62,20 @@ class UpdateCheck : public ::testing::Test {
     routes.Get("/update/game.new", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex);
       res.status = programStatus;
-      res.set_content(programBytes, "application/octet-stream");
+      if (announceLength) {
+        res.set_content(programBytes, "application/octet-stream");
+        return;
+      }
+      // The body ends only where the connection ends: no length, no chunks.
+      const auto provide = [bytes = programBytes](size_t offset, httplib::DataSink& sink) {
+        if (offset < bytes.size()) return sink.write(bytes.data() + offset, bytes.size() - offset);
+        sink.done();
+        return true;
+      };
+      res.set_content_provider("application/octet-stream", provide);
     });
+    // One answer per connection, so an answer without length or chunks ends when it is sent.
+    routes.set_keep_alive_max_count(1);
     server.Start();
     platform.SetCurrentDirectory(start);
     platform.SetExecutablePath(dir.Write("game/game", ThisProgram()));
@@ -66,24 +84,37 @@ class UpdateCheck : public ::testing::Test {
 
   // Runs one check to its end, as the launcher would start it, and delivers what it posted.
   void Check(const std::string& serverName = "127.0.0.1", const std::string& versionUrl = "/update/version.txt") {
+    UpdateWorker worker;
     worker.Start(platform, CreateUpdateChecker(platform, window.GetSafeHandle(), "1.34", serverName, server.Port(),
                                                versionUrl, "/update/game.new", "game"));
     worker.Wait();
+    checkerAddress = reinterpret_cast<uintptr_t>(worker.Checker());
     platform.DeliverPosted();
   }
 
-  std::vector<Posted> Outcome(unsigned message) const {
-    return {{message, reinterpret_cast<uintptr_t>(worker.Checker()), 0}};
+  // The message the check posted as its only one, with the checker and 0 as its parameters.
+  std::optional<unsigned> OnlyOutcome() const {
+    if (window.received.size() != 1 || window.received[0].wParam != checkerAddress || window.received[0].lParam != 0) {
+      return std::nullopt;
+    }
+    return window.received[0].message;
   }
 
-  // Names in the start folder besides the installed program.
-  std::vector<std::string> Leftovers() const {
+  // Names in the program's folder besides the installed program.
+  std::vector<std::string> Leftovers(const std::string& folder = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(start)) {
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? start : folder)) {
       if (entry.path().filename() != "game") names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  void ExpectNothingChanged() const {
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(start + "/game"), ThisProgram());
+    EXPECT_TRUE(platform.ExitCalls().empty());
+    EXPECT_TRUE(platform.StartedProcesses().empty());
   }
 
   test::TempDir dir;
@@ -93,26 +124,29 @@ class UpdateCheck : public ::testing::Test {
   int versionStatus = 200;
   std::string versionText = "1.35\r\n";
   int programStatus = 200;
-  std::string programBytes = NewProgram();
+  std::string programBytes = Release("1.35");
+  bool announceLength = true;
   SimPlatform platform;
   OutcomeWindow window{platform};
-  UpdateWorker worker;
+  uintptr_t checkerAddress = 0;
 };
 
 struct VersionCase {
-  std::string serverLine;
+  std::string serverText;
   bool update;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* out) { *out << "server line \"" << c.serverLine << "\""; }
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << "server text \"" << c.serverText << "\""; }
 
 class VersionCompare : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionCompare, ANewerVersionReplacesTheProgramElseTheCheckEndsQuietly) {
-  versionText = GetParam().serverLine;
+  versionText = GetParam().serverText;
+  const std::string promised = versionText.substr(0, versionText.find_first_of("\r\n"));
+  programBytes = Release(promised);
   Check();
   if (!GetParam().update) {
-    EXPECT_EQ(window.received, Outcome(kUpdateCurrent));
+    EXPECT_EQ(OnlyOutcome(), kUpdateCurrent);
     EXPECT_TRUE(platform.ExitCalls().empty());
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});  // the version file is deleted after reading
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -121,14 +155,12 @@ TEST_P(VersionCompare, ANewerVersionReplacesTheProgramElseTheCheckEndsQuietly) {
   // Nothing is posted: the process ends with 0 after starting the script hidden.
   EXPECT_TRUE(window.received.empty());
   EXPECT_EQ(platform.ExitCalls(), std::vector<int>{0});
-  const std::string script = start + "/" + UpdateScriptName();
+  const std::string script = start + "/" + UpdateScriptName(platform);
   const std::string downloaded = start + "/" + kTickText + "game.new";
   ASSERT_EQ(platform.StartedProcesses().size(), 1u);
-  EXPECT_EQ(platform.StartedProcesses()[0].program, kScriptShell);
   EXPECT_EQ(platform.StartedProcesses()[0].args, std::vector<std::string>{script});
-  EXPECT_EQ(ReadWholeFile(script), ReplacementScript(start + "/game", downloaded));
-  EXPECT_EQ(ReadWholeFile(downloaded), NewProgram());
-  EXPECT_EQ(Leftovers(), (std::vector<std::string>{kTickText + "game.new", UpdateScriptName()}));
+  EXPECT_EQ(ReadWholeFile(downloaded), programBytes);
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{kTickText + "game.new", UpdateScriptName(platform)}));
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "/update/version.txt");
@@ -143,19 +175,16 @@ INSTANTIATE_TEST_SUITE_P(AgainstInstalled134, VersionCompare,
                                            VersionCase{"", false}, VersionCase{"\r\n1.99", false},
                                            VersionCase{"1.35\r\n0.1\r\n", true}));
 
-TEST_F(UpdateCheck, AVersionFileThatCannotBeDownloadedPosts10009) {
+TEST_F(UpdateCheck, AVersionFileThatCannotBeDownloadedPosts10009AndLeavesNothing) {
   versionStatus = 404;
   Check();
-  EXPECT_EQ(window.received, Outcome(kUpdateVersionDownloadFailed));
-  // The refused answer leaves its empty file behind.
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{kTickText + "version.txt"});
-  EXPECT_EQ(ReadWholeFile(start + "/" + kTickText + "version.txt"), std::optional<std::string>(""));
-  EXPECT_TRUE(platform.ExitCalls().empty());
+  EXPECT_EQ(OnlyOutcome(), kUpdateVersionDownloadFailed);
+  ExpectNothingChanged();
 }
 
 TEST_F(UpdateCheck, NoServerMeansNoAddressAndPosts10009) {
   Check("");
-  EXPECT_EQ(window.received, Outcome(kUpdateVersionDownloadFailed));
+  EXPECT_EQ(OnlyOutcome(), kUpdateVersionDownloadFailed);
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
@@ -163,7 +192,7 @@ TEST_F(UpdateCheck, NoServerMeansNoAddressAndPosts10009) {
 TEST_F(UpdateCheck, AServerWithItsSchemeIsUsedAsGiven) {
   versionText = "1.34";
   Check("HTTP://127.0.0.1");
-  EXPECT_EQ(window.received, Outcome(kUpdateCurrent));
+  EXPECT_EQ(OnlyOutcome(), kUpdateCurrent);
 }
 
 TEST_F(UpdateCheck, AVersionFileThatCannotBeOpenedPosts10010) {
@@ -184,42 +213,79 @@ TEST_F(UpdateCheck, AVersionFileThatCannotBeOpenedPosts10010) {
     });
   });
   Check("127.0.0.1", "/update/swapped.txt");
-  EXPECT_EQ(window.received, Outcome(kUpdateVersionFileUnreadable));
+  EXPECT_EQ(OnlyOutcome(), kUpdateVersionFileUnreadable);
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});  // deleted all the same
 }
 
-TEST_F(UpdateCheck, ANewProgramThatCannotBeDownloadedPosts10011) {
+TEST_F(UpdateCheck, ANewProgramThatCannotBeDownloadedPosts10011AndLeavesNothing) {
   programStatus = 404;
   Check();
-  EXPECT_EQ(window.received, Outcome(kUpdateProgramDownloadFailed));
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{kTickText + "game.new"});
-  EXPECT_TRUE(platform.ExitCalls().empty());
-  EXPECT_TRUE(platform.StartedProcesses().empty());
+  EXPECT_EQ(OnlyOutcome(), kUpdateProgramDownloadFailed);
+  ExpectNothingChanged();
 }
 
-TEST_F(UpdateCheck, AnythingButAProgramForThisMachineNeverReplacesTheInstall) {
-  for (const std::string& served : {std::string("<html><body>Service Unavailable</body></html>"), std::string(),
-                                    "MZ" + ThisProgram().substr(2)}) {
-    programBytes = served;
-    UpdateWorker one;
-    one.Start(platform, CreateUpdateChecker(platform, window.GetSafeHandle(), "1.34", "127.0.0.1", server.Port(),
-                                            "/update/version.txt", "/update/game.new", "game"));
-    one.Wait();
-    platform.DeliverPosted();
-    ASSERT_EQ(window.received.size(), 1u);
-    EXPECT_EQ(window.received[0].message, kUpdateProgramDownloadFailed);
+// Only a whole program for this machine that answers as a client of the promised version may
+// replace the install; anything else is deleted and counts as a failed download.
+TEST_F(UpdateCheck, AnythingButAWorkingClientOfThePromisedVersionNeverReplacesTheInstall) {
+  const std::string release = Release("1.35");
+  struct Served {
+    const char* what;
+    std::string bytes;
+    bool announceLength;
+  };
+  const std::vector<Served> cases = {
+      {"an error page", "<html><body>Service Unavailable</body></html>", true},
+      {"an empty answer", "", true},
+      {"a program for another system", "MZ" + release.substr(2), true},
+      {"the program's first 64 KiB", release.substr(0, 64 << 10), true},
+      {"the whole program ending only with the connection", release, false},
+      {"another program", ReadWholeFile("/bin/true").value_or(""), true},
+      {"the client without its skin", ClientWithoutSkin(), true},
+      {"the client of another version", Release("1.36"), true},
+  };
+  for (const Served& served : cases) {
+    SCOPED_TRACE(served.what);
+    {
+      std::lock_guard lock(mutex);
+      programBytes = served.bytes;
+      announceLength = served.announceLength;
+    }
     window.received.clear();
-    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    Check();
+    EXPECT_EQ(OnlyOutcome(), kUpdateProgramDownloadFailed);
+    ExpectNothingChanged();
   }
-  EXPECT_TRUE(platform.ExitCalls().empty());
-  EXPECT_TRUE(platform.StartedProcesses().empty());
-  EXPECT_EQ(ReadWholeFile(start + "/game"), ThisProgram());
 }
 
-TEST_F(UpdateCheck, AScriptThatCannotBeCreatedPosts10013) {
-  fs::create_directory(start + "/" + UpdateScriptName());
+TEST_F(UpdateCheck, AStartFromAnotherFolderKeepsEveryUpdateFileInTheProgramsFolder) {
+  const std::string elsewhere = dir / "elsewhere";
+  fs::create_directory(elsewhere);
+  platform.SetCurrentDirectory(elsewhere);
   Check();
-  EXPECT_EQ(window.received, Outcome(kUpdateScriptNotCreated));
+  EXPECT_EQ(platform.ExitCalls(), std::vector<int>{0});
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{kTickText + "game.new", UpdateScriptName(platform)}));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  // The script names the program's own path and keeps the backup beside it.
+  const std::string script = ReadWholeFile(start + "/" + UpdateScriptName(platform)).value_or("");
+  EXPECT_NE(script.find("'" + start + "/game'"), std::string::npos) << script;
+  EXPECT_NE(script.find("'" + start + "/" + UpdateBackupName(platform) + "'"), std::string::npos) << script;
+  EXPECT_NE(script.find("'" + start + "/" + kTickText + "game.new'"), std::string::npos) << script;
+}
+
+TEST_F(UpdateCheck, AProgramFolderThatCannotBeWrittenSkipsTheUpdateAndChangesNothing) {
+  // A folder in which no one may create a file, whatever their rights; the program in it is real.
+  platform.SetExecutablePath("/proc/self/exe");
+  Check();
+  EXPECT_EQ(OnlyOutcome(), kUpdateVersionDownloadFailed);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  ExpectNothingChanged();
+}
+
+TEST_F(UpdateCheck, AScriptThatCannotBeCreatedPosts10013AndDeletesTheDownload) {
+  fs::create_directory(start + "/" + UpdateScriptName(platform));
+  Check();
+  EXPECT_EQ(OnlyOutcome(), kUpdateScriptNotCreated);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{UpdateScriptName(platform)});  // only the folder in its way
   EXPECT_TRUE(platform.ExitCalls().empty());
   EXPECT_TRUE(platform.StartedProcesses().empty());
 }

@@ -108,7 +108,7 @@ TEST_F(BridgeTest, NamesOutsideTheTableFailAndReachNothing) {
   EXPECT_EQ(page.FireScriptCall(u"getgsname", {ScriptValue::String(u"x")}), ScriptCallOutcome::kUnknownName);
   EXPECT_EQ(page.FireScriptCall(u"JsCallClient", {ScriptValue::Number(1)}), ScriptCallOutcome::kUnknownName);
   // A page can also post to the bridge's channel itself, past its window.external.
-  EXPECT_EQ(browser->DispatchScriptCall(u"getgsname", {ScriptValue::String(u"x")}), ScriptCallOutcome::kUnknownName);
+  EXPECT_EQ(Page(*browser).PostScriptMessage(u"getgsname", {ScriptValue::String(u"x")}), ScriptCallOutcome::kUnknownName);
   EXPECT_TRUE(object.calls.empty());
   EXPECT_EQ(page.FireScriptCall(u"getNewMsg", {}), ScriptCallOutcome::kInvoked);
   ASSERT_EQ(object.calls.size(), 1u);
@@ -121,22 +121,22 @@ TEST_F(BridgeTest, AHostWithoutExternalObjectGivesThePageNone) {
   EXPECT_TRUE(page.CurrentHost().hosted);
   EXPECT_FALSE(page.CurrentHost().hasExternal);
   EXPECT_EQ(page.FireScriptCall(u"JsCallClient", {}), ScriptCallOutcome::kNoExternal);
-  EXPECT_EQ(browser->DispatchScriptCall(u"JsCallClient", {}), ScriptCallOutcome::kNoExternal);
+  EXPECT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient", {}), ScriptCallOutcome::kNoExternal);
 }
 
 TEST_F(BridgeTest, WhatAPageHandsOverIsBounded) {
   RecordingCall object(kGameDialogMethods);
   auto browser = BringUp(170, &object, "http://127.0.0.1/game");
-  EXPECT_EQ(browser->DispatchScriptCall(u"JsCallClient", std::vector<ScriptValue>(kMaxScriptArguments + 1)),
+  EXPECT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient", std::vector<ScriptValue>(kMaxScriptArguments + 1)),
             ScriptCallOutcome::kRejected);
-  EXPECT_EQ(browser->DispatchScriptCall(std::u16string(kMaxScriptNameUnits + 1, u'J'), {}),
+  EXPECT_EQ(Page(*browser).PostScriptMessage(std::u16string(kMaxScriptNameUnits + 1, u'J'), {}),
             ScriptCallOutcome::kRejected);
-  EXPECT_EQ(browser->DispatchScriptCall(u"", {}), ScriptCallOutcome::kRejected);
+  EXPECT_EQ(Page(*browser).PostScriptMessage(u"", {}), ScriptCallOutcome::kRejected);
   EXPECT_TRUE(object.calls.empty());
 
-  ASSERT_EQ(browser->DispatchScriptCall(u"JsCallClient", std::vector<ScriptValue>(kMaxScriptArguments)),
+  ASSERT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient", std::vector<ScriptValue>(kMaxScriptArguments)),
             ScriptCallOutcome::kInvoked);
-  ASSERT_EQ(browser->DispatchScriptCall(u"JsCallClient",
+  ASSERT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient",
                                         {ScriptValue::String(std::u16string(kMaxScriptTextUnits, u'x')),
                                          ScriptValue::String(std::u16string(kMaxScriptTextUnits + 1, u'x'))}),
             ScriptCallOutcome::kInvoked);

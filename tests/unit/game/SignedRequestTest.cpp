@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/LauncherApp.h"
 #include "game/Md5.h"
 #include "game/SignedRequest.h"
-#include "platform/sim/SimPlatform.h"
+#include "skin/Configuration.h"
 #include "unit/update/support/LocalServer.h"
 #include "unit/update/support/RequestLineRecorder.h"
 
@@ -45,14 +44,17 @@ TEST(SignedRequestUrl, SignsTheValuesAndKeepsThemAsTheyAre) {
   }
 }
 
-// The application as the login flow leaves it, with a configured account service.
-struct SignedApp {
-  explicit SignedApp(const std::string& loginUrl) : app(platform) {
-    app.config.loginUrl = loginUrl;
-    app.config.loginMd5 = "0123456789abcdef0123456789abcdef";
+// A configured account service and the login state as the login flow leaves it.
+struct SignedAccount {
+  explicit SignedAccount(const std::string& loginUrl) {
+    config.loginUrl = loginUrl;
+    config.loginMd5 = "0123456789abcdef0123456789abcdef";
   }
-  SimPlatform platform;
-  LauncherApp app;
+  int Fetch(const std::string& type, std::string& body, std::string& error) const {
+    return FetchSignedRequest(config, login, type, body, error);
+  }
+  Configuration config;
+  AccountLogin login;
 };
 
 TEST(FetchSignedRequest, TheServiceSeesTheSignedQueryAndItsAnswerComesBack) {
@@ -62,22 +64,22 @@ TEST(FetchSignedRequest, TheServiceSeesTheSignedQueryAndItsAnswerComesBack) {
                     "application/json");
   });
   server.Start();
-  SignedApp s(server.Url("/acct/api.php"));
-  s.app.platform = "p1";
-  s.app.gkey = "g&1";
-  s.app.skey = "s1";
+  SignedAccount s(server.Url("/acct/api.php"));
+  s.login.platform = "p1";
+  s.login.gkey = "g&1";
+  s.login.skey = "s1";
 
   std::string body, error;
-  EXPECT_EQ(FetchSignedRequest(s.app, "4", body, error), kHttpTextRequested);
+  EXPECT_EQ(s.Fetch("4", body, error), kHttpTextRequested);
   EXPECT_EQ(body, "{\"errno\":0,\"data\":{\"server_name\":\"s1\"}}");
   EXPECT_EQ(error, "");
   body.clear();
-  EXPECT_EQ(FetchSignedRequest(s.app, "1,2,3,4,5", body, error), kHttpTextRequested);
+  EXPECT_EQ(s.Fetch("1,2,3,4,5", body, error), kHttpTextRequested);
   EXPECT_EQ(body, "{}");
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  const std::string key = s.app.config.loginMd5;
+  const std::string key = s.config.loginMd5;
   EXPECT_EQ(requests[0].target,
             "/acct/api.php?platform=p1&gkey=g&1&skey=s1&type=4&sign=" + Md5Hex("p1g&1s14#" + key));
   EXPECT_EQ(requests[1].target,
@@ -86,25 +88,25 @@ TEST(FetchSignedRequest, TheServiceSeesTheSignedQueryAndItsAnswerComesBack) {
 
 TEST(FetchSignedRequest, SpacesAndHighBytesGoOutUnencoded) {
   test::RequestLineRecorder recorder;
-  SignedApp s("http://127.0.0.1:" + std::to_string(recorder.Port()) + "/acct");
-  s.app.platform = "a b";
-  s.app.gkey = "\xb0\xa1";  // GBK bytes, as the login state holds them
-  s.app.skey = "%41+";
+  SignedAccount s("http://127.0.0.1:" + std::to_string(recorder.Port()) + "/acct");
+  s.login.platform = "a b";
+  s.login.gkey = "\xb0\xa1";  // GBK bytes, as the login state holds them
+  s.login.skey = "%41+";
 
   std::string body, error;
-  EXPECT_EQ(FetchSignedRequest(s.app, "4", body, error), kHttpTextRequested);
+  EXPECT_EQ(s.Fetch("4", body, error), kHttpTextRequested);
   EXPECT_EQ(body, "recorded");
-  const std::string sign = Md5Hex("a b\xb0\xa1%41+4#" + s.app.config.loginMd5);
+  const std::string sign = Md5Hex("a b\xb0\xa1%41+4#" + s.config.loginMd5);
   EXPECT_EQ(recorder.Lines(),
             std::vector<std::string>{"GET /acct?platform=a b&gkey=\xb0\xa1&skey=%41+&type=4&sign=" + sign + " HTTP/1.1"});
 }
 
 TEST(FetchSignedRequest, ABaseUrlThatCannotBeSplitGivesTheParseError) {
-  SignedApp s("acct.example/api");
+  SignedAccount s("acct.example/api");
   std::string body, error;
-  EXPECT_EQ(FetchSignedRequest(s.app, "4", body, error), kHttpTextBadUrl);
+  EXPECT_EQ(s.Fetch("4", body, error), kHttpTextBadUrl);
   EXPECT_EQ(error, "url parse error:acct.example/api?platform=&gkey=&skey=&type=4&sign=" +
-                       Md5Hex("4#" + s.app.config.loginMd5));
+                       Md5Hex("4#" + s.config.loginMd5));
   EXPECT_EQ(body, "");
 }
 

@@ -26,6 +26,27 @@ class DownloadTest : public ::testing::Test {
       res.status = 404;
       res.set_content("<html>not found</html>", "text/html");
     });
+    // The whole body, but no length and no chunks: it ends only where the connection ends.
+    routes.Get("/unframed", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(ProgramBytes().data(), ProgramBytes().size());
+        sink.done();
+        return true;
+      });
+    });
+    routes.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(ProgramBytes().data(), ProgramBytes().size());
+        sink.done();
+        return true;
+      });
+    });
+    routes.Get("/chunked-cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset > 0) return false;
+        return sink.write(ProgramBytes().data(), 3000);
+      });
+    });
     routes.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(100000, "application/octet-stream",
                                [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -34,6 +55,8 @@ class DownloadTest : public ::testing::Test {
                                  return true;
                                });
     });
+    // One answer per connection, so an answer without length or chunks ends when it is sent.
+    routes.set_keep_alive_max_count(1);
     server.Start();
   }
 
@@ -47,6 +70,12 @@ class DownloadTest : public ::testing::Test {
   test::LocalServer server;
 };
 
+TEST_F(DownloadTest, AChunkedBodyEndsWithItsClosingChunk) {
+  const DownloadJob job{server.Url("/chunked"), dir / "123client"};
+  ASSERT_TRUE(Download(job, Options()));
+  EXPECT_EQ(ReadWholeFile(job.localPath), ProgramBytes());
+}
+
 TEST_F(DownloadTest, WritesTheBodyAndSendsTheProgramsName) {
   const DownloadJob job{server.Url("/moved"), dir / "123client"};
   ASSERT_TRUE(Download(job, Options("傲视天地")));
@@ -56,13 +85,13 @@ TEST_F(DownloadTest, WritesTheBodyAndSendsTheProgramsName) {
   EXPECT_EQ(requests[1].userAgent, "傲视天地");
 }
 
-TEST_F(DownloadTest, ARefusedAnswerLeavesAnEmptyFile) {
+TEST_F(DownloadTest, ARefusedAnswerLeavesNoFile) {
   const DownloadJob job{server.Url("/missing"), dir / "123version.txt"};
   EXPECT_FALSE(Download(job, Options()));
-  EXPECT_EQ(ReadWholeFile(job.localPath), std::optional<std::string>(""));
+  EXPECT_FALSE(PathHasAttributes(job.localPath));
 }
 
-TEST_F(DownloadTest, AnInternetFailureDeletesTheLocalFile) {
+TEST_F(DownloadTest, AnAnswerThatDidNotArriveWholeDeletesTheLocalFile) {
   HttpOptions bounded = Options();
   bounded.maxBodyBytes = 1000;
   std::atomic<bool> cancelled{true};
@@ -70,6 +99,8 @@ TEST_F(DownloadTest, AnInternetFailureDeletesTheLocalFile) {
   cancelling.cancel = &cancelled;
   const std::vector<std::pair<std::string, HttpOptions>> cases = {
       {server.Url("/cut"), Options()},                // broken off inside the body
+      {server.Url("/chunked-cut"), Options()},        // broken off before the closing chunk
+      {server.Url("/unframed"), Options()},           // whole or not, nothing says so
       {"http://127.0.0.1:1/client", Options()},       // refused
       {"", Options()},                                // no address at all
       {server.Url("/client"), bounded},               // larger than a download may be

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "unit/support/TempDir.h"
 #include "update/Version.h"
+#include "update/VersionOption.h"
 
 namespace mc {
 namespace {
@@ -51,6 +52,22 @@ TEST(Version, TheFirstLineIsCutAtItsEndAndAt126Bytes) {
     EXPECT_EQ(ReadVersionLine(path), std::optional<std::string>(line)) << content;
   }
   EXPECT_EQ(ReadVersionLine(dir / "missing.txt"), std::nullopt);
+}
+
+TEST(VersionOption, TheAnswerIsTheProgramsNameAndItsVersion) {
+  EXPECT_EQ(VersionAnswer("1.35"), "microclient 1.35");
+  EXPECT_EQ(VersionOfAnswer(VersionAnswer("1.35 beta")), "1.35 beta");
+  for (const char* other : {"true (GNU coreutils) 9.1", "microclient", "Microclient 1.35", ""}) {
+    EXPECT_EQ(VersionOfAnswer(other), std::nullopt) << other;
+  }
+}
+
+TEST(VersionOption, OnlyTheOptionAloneIsAnswered) {
+  const std::vector<std::vector<const char*>> others = {
+      {"game"}, {"game", "--version", "x"}, {"game", "-version"}, {"game", "--versionx"}, {"game", "x", "--version"}};
+  for (const auto& argv : others) {
+    EXPECT_EQ(AnswerVersionOptionIfAsked(static_cast<int>(argv.size()), argv.data()), std::nullopt) << argv.size();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Desktop shortcuts as XDG desktop entries; shared by every backend.
-#include "platform/ShellLink.h"
+#include "platform/host/DesktopEntry.h"
 
 #include <sstream>
 
@@ -102,10 +102,12 @@ std::optional<std::string> ReadLinkTarget(const std::string& linkPath) {
   return FirstExecArgument(exec);
 }
 
-bool WriteLink(const std::string& linkPath, const std::string& target, const std::string& displayName) {
+bool WriteLink(const std::string& linkPath, const std::string& target, const std::string& displayName,
+               const std::string& workingDirectory) {
   std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   entry += "Name=" + EscapeValue(displayName) + "\n";
   entry += "Exec=" + EscapeValue(QuoteExecArgument(target)) + "\n";
+  if (!workingDirectory.empty()) entry += "Path=" + EscapeValue(workingDirectory) + "\n";
   entry += "Terminal=false\n";
   return WriteWholeFile(linkPath, entry, 0755);
 }

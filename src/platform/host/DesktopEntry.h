@@ -12,8 +12,9 @@ namespace mc {
 // file cannot be read or is not an application entry.
 std::optional<std::string> ReadLinkTarget(const std::string& linkPath);
 
-// Writes (or overwrites) an entry named `displayName` that starts `target`, with its run bit
-// set so that desktops trust it.
-bool WriteLink(const std::string& linkPath, const std::string& target, const std::string& displayName);
+// Writes (or overwrites) an entry named `displayName` that starts `target` in
+// `workingDirectory` (none when empty), with its run bit set so that desktops trust it.
+bool WriteLink(const std::string& linkPath, const std::string& target, const std::string& displayName,
+               const std::string& workingDirectory = {});
 
 }  // namespace mc

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes the skin readers: builds the libFuzzer targets skin_package_fuzz (an executable with
+# an appended package: image end, archive, every entry, pictures, the skin tool's check) and
+# skin_config_fuzz (config/cg.txt bytes into the configuration record) with clang in
+# build-fuzz/ (or BUILD_DIR), then fuzzes each for FUZZ_SECONDS (default 60) seconds starting
+# from a copy of its seed corpus in fuzz/corpus/. Exits non-zero on any crash, leak, timeout
+# or sanitizer report; the input that caused it is left in BUILD_DIR/skin-fuzz-run/NAME/artifacts/.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-fuzz}"
+seconds="${FUZZ_SECONDS:-60}"
+
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMC_FUZZ=ON -DMC_GTK=OFF -DMC_BENCH=OFF
+cmake --build "$build" --target skin_package_fuzz skin_config_fuzz
+
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+# Packages are small, but a member may inflate to 64 MiB: allow some room above that.
+options=(-rss_limit_mb=2048 -timeout=20 -max_len=16384)
+
+for pair in skin_package_fuzz:skin-package skin_config_fuzz:skin-config; do
+  name="${pair%%:*}"
+  corpus="${pair##*:}"
+  run="$build/skin-fuzz-run/$name"
+  rm -rf "$run"
+  mkdir -p "$run/corpus" "$run/artifacts"
+  cp "$root/fuzz/corpus/$corpus"/* "$run/corpus/"
+  "$build/fuzz/$name" "${options[@]}" -artifact_prefix="$run/artifacts/" \
+    -max_total_time="$seconds" -print_final_stats=1 "$run/corpus"
+done
+echo "fuzz-skin: no crash, leak or sanitizer report in ${seconds} s for each target"

@@ -1,0 +1,175 @@
+// The game window: its object, its initialisation, the commands of its buttons and the close
+// question.
+#include "game/GameDialog.h"
+
+#include <algorithm>
+
+#include "game/GameDialogCallback.h"
+#include "game/GameGeometry.h"
+#include "platform/Codepage.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "res/GameTemplates.h"
+#include "skin/ConfigSchema.h"
+#include "skin/ControlBounds.h"
+#include "skin/Configuration.h"
+#include "skin/SkinImages.h"
+#include "state/ChatState.h"
+
+namespace mc {
+namespace {
+
+// OK and Cancel with Cancel as the default, above every other window.
+constexpr unsigned kCloseQuestion = kMbOkCancel | kMbDefButton2 | kMbSystemModal | kMbTaskModal;
+
+}  // namespace
+
+CGameDialog::CGameDialog(Platform& platform, const GameContext& context)
+    : Dialog(platform, res::GameDialogTemplate()),
+      context_(context),
+      scriptObject_(std::make_unique<GameDialogCallback>()) {}
+
+// The children go while this object can still hear of it; the script object goes after the
+// browser that hands it to the page.
+CGameDialog::~CGameDialog() {
+  DestroyWindow();
+  browser_.reset();
+}
+
+void CGameDialog::SetGameUrl(const std::string& urlGbk) { gameUrl_ = CutToField(urlGbk, kUrlField); }
+
+// A step that fails ends the initialisation there; the window shows all the same, without
+// what the later steps would have made.
+bool CGameDialog::OnInitDialog() {
+  Dialog::OnInitDialog();
+  Initialise();
+  return true;
+}
+
+bool CGameDialog::Initialise() {
+  Platform& platform = GetPlatform();
+  const Configuration& config = context_.config;
+
+  // The chat button's timer ticks only while the button blinks (StartBlinking).
+  accountBar_ = std::make_unique<LoginDlg>(platform, context_, *this);
+  accountBar_->CreateBar(*this);
+  SetIcon(res::ProgramIcon());
+  titleFont_ = platform.GetMenuFont();
+  titleFont_.weight = 700;
+  welcomeFont_ = titleFont_;
+
+  const Rect work = platform.GetWorkArea();
+  MoveWindow(work, true);
+  minimum_ = Size{std::min<int32_t>(work.Width(), config.minGameWidth), std::min<int32_t>(work.Height(), config.minGameHeight)};
+  // Desktops whose sizing loop the window cannot follow keep to the minimum themselves.
+  SetMinimumSize(minimum_);
+  SetWindowText(config.title);
+
+  std::optional<Bitmap> sheet = LoadSkinImage(config, platform, entry::kStyleSheet);
+  if (!sheet) return false;
+  pieces_ = CutEdgePieces(config, *sheet);
+  if (!CreateBrowser(work)) return false;
+  if (!CreateTitleButtons(*sheet, work)) return false;
+  sheet.reset();
+  if (!CreateAccountBarToggle()) return false;
+  if (!CreateChatButton()) return false;
+  if (!CreateLogo()) return false;
+
+  titleText_ = CutToField(config.title, kTitleField);
+  titleColour_ = Colour::FromColorRef(static_cast<uint32_t>(config.titleColor));
+  ModifyStyleEx(0, kExStyleAppWindow);
+
+  initialised_ = true;
+  MaximizeWindow();
+  LayoutControls();
+  return true;
+}
+
+bool CGameDialog::CreateBrowser(const Rect& work) {
+  const EdgeSizes& s = pieces_.sizes;
+  const Rect rect{s[kEdgeLeft].cx, s[kEdgeTop].cy, work.Width() - s[kEdgeRight].cx, work.Height() - s[kEdgeBottom].cy};
+  browser_ = std::make_unique<CWebBrowserEx>(GetPlatform());
+  if (!browser_->CreateControl(rect, this, kBrowserId, true)) return false;
+  // The account bar was made first and lies above the browser, as an earlier child does on
+  // the window system.
+  if (accountBar_ && accountBar_->IsCreated()) accountBar_->SetWindowPos(ZOrder::kTop, Rect{}, kSwpNoMove | kSwpNoSize);
+  browser_->Navigate(std::string("about:blank"));
+  browser_->EnableHostUI();
+  browser_->SetExternal(scriptObject_.get());
+  browser_->Navigate(gameUrl_);
+  browser_->SetSilent(true);
+  page_.AttachDocument(browser_->GetDocument());
+  return true;
+}
+
+bool CGameDialog::CreateLogo() {
+  std::optional<Bitmap> image = LoadSkinImage(context_.config, GetPlatform(), entry::kLogo);
+  if (!image) return false;
+  logo_ = std::make_unique<StaticPicture>(GetPlatform());
+  const Configuration& config = context_.config;
+  if (!logo_->Create(ControlRect(config.logx, config.logy, image->Width(), image->Height()), this, kLogoId, true)) {
+    return false;
+  }
+  logo_->SetBitmap(std::move(*image));
+  return true;
+}
+
+void CGameDialog::NavigateGame(const std::string& urlUtf8) {
+  if (browser_) browser_->Navigate(Utf8ToUtf16(urlUtf8));
+}
+
+// A new process of the program's own file, then the window ends as a plain close does.
+void CGameDialog::Restart() {
+  Platform& platform = GetPlatform();
+  platform.StartProgram(platform.ResolvePath(platform.ExecutablePath()), {});
+  EndDialog(kIdOk);
+}
+
+void CGameDialog::OnOK() { OnCancel(); }
+
+void CGameDialog::OnCancel() {
+  Platform& platform = GetPlatform();
+  if (platform.MessageBox(this, context_.config.closeMsg, platform.ApplicationName(), kCloseQuestion) == kIdOk) {
+    EndDialog(kIdOk);
+  }
+}
+
+bool CGameDialog::OnCommand(int id, int notifyCode) {
+  if (notifyCode == kButtonClicked) {
+    switch (id) {
+      case kTitleButtonIdBase + kKindClose: OnOK(); return true;
+      case kTitleButtonIdBase + kKindMaximise: MaximizeWindow(); return true;
+      case kTitleButtonIdBase + kKindMinimise: ShowWindow(ShowState::kMinimize); return true;
+      case kTitleButtonIdBase + kKindRestore: RestoreWindow(); return true;
+      case kAccountBarToggleId: ToggleAccountBar(); return true;
+      case kChatButtonId: ChatButtonClicked(); return true;
+      default: break;
+    }
+  }
+  return Dialog::OnCommand(id, notifyCode);
+}
+
+bool CGameDialog::PreTranslateMessage(const Message& msg) {
+  if (msg.kind == MessageKind::kKeyDown && (msg.key == kVkReturn || msg.key == kVkEscape)) return false;
+  if (msg.kind == MessageKind::kLButtonDblClk && !fullScreen_) {
+    const int top = GetWindowPlacement().normalPosition.top;
+    const Window* target = msg.window != nullptr ? msg.window : this;
+    const int y = target->ClientToScreen(msg.point).y;
+    if (y > top && y < top + pieces_.sizes[kEdgeTop].cy) {
+      if (maximised_) {
+        RestoreWindow();
+      } else {
+        MaximizeWindow();
+      }
+      return true;
+    }
+  }
+  return Dialog::PreTranslateMessage(msg);
+}
+
+void CGameDialog::ToggleAccountBar() {
+  if (accountBar_) accountBar_->ShowWindow(accountBarShown_ ? ShowState::kHide : ShowState::kShowNormal);
+  accountBarShown_ = !accountBarShown_;
+}
+
+}  // namespace mc

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/EdgePieces.h"
+#include "game/GameContext.h"
+#include "game/LoginDlg.h"
+#include "platform/Dialog.h"
+#include "platform/Font.h"
+#include "platform/StaticPicture.h"
+#include "ui/SkinButton.h"
+#include "web/WebBrowserEx.h"
+#include "web/WebPage.h"
+
+namespace mc {
+
+class GameDialogCallback;
+struct GameButtonEntry;
+
+// The window the game runs in: a borderless top-level window whose whole surface the program
+// draws. A frame of eight pieces cut from the skin's sprite sheet, the title and the welcome
+// line with the player's name, a logo, the configured row of title-bar buttons, the account-bar
+// toggle and the chat button, and inside the frame the browser with the game page. It resizes
+// by its sides and bottom corners, moves by its title band, and has three display states of
+// its own: restored, maximised to the work area (where it opens) and full screen.
+class CGameDialog : public Dialog, public AccountBarHost {
+ public:
+  static constexpr int kBrowserId = 170;
+  static constexpr int kTitleButtonIdBase = 180;  // + the button's kind
+  static constexpr int kAccountBarToggleId = 193;
+  static constexpr int kChatButtonId = 194;
+  static constexpr int kLogoId = 300;
+  // Kinds of configured title-bar buttons.
+  static constexpr int kKindLink = 1;
+  static constexpr int kKindClose = 5;
+  static constexpr int kKindMaximise = 6;
+  static constexpr int kKindMinimise = 7;
+  static constexpr int kKindRestore = 10;
+  static constexpr int kKindServiceLink = 12;
+  // The game address field holds this many bytes with its terminating zero; so does the title.
+  static constexpr size_t kUrlField = 256;
+  static constexpr size_t kTitleField = 256;
+  // The chat button's blinking: its caption changes at most this often, checked every tick.
+  static constexpr int kBlinkTimerId = 1;
+  static constexpr unsigned kBlinkTickMs = 10;
+  static constexpr uint32_t kBlinkPeriodMs = 500;
+
+  CGameDialog(Platform& platform, const GameContext& context);
+  ~CGameDialog() override;
+
+  // The page the window opens; cut to its field. Set before the window runs.
+  void SetGameUrl(const std::string& urlGbk);
+  const std::string& GameUrl() const { return gameUrl_; }
+
+  // Display states.
+  void MaximizeWindow();
+  void RestoreWindow();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  // Places the title-bar buttons, the chat button and the browser for the window's size.
+  void LayoutControls();
+  // Paints the frame, the title and the welcome line for the display state, and places the
+  // account-bar toggle after the welcome line.
+  void DrawFrame(Canvas& canvas);
+
+  // What the chat window reports: the agent's name (shown on the chat button, which appears),
+  // and a message waiting (the button blinks until it is clicked).
+  void ShowAgentName(const std::string& nameGbk);
+  void StartBlinking();
+
+  // AccountBarHost.
+  void NavigateGame(const std::string& urlUtf8) override;
+  void Restart() override;
+
+  // State, for the window's owner and tests.
+  bool IsInitialised() const { return initialised_; }
+  bool IsMaximised() const { return maximised_; }
+  bool IsFullScreen() const { return fullScreen_; }
+  Size MinimumSize() const { return minimum_; }
+  const EdgeSizes& EdgeSizesOf() const { return pieces_.sizes; }
+  const EdgePieces& Pieces() const { return pieces_; }
+  CWebBrowserEx* Browser() const { return browser_.get(); }
+  const std::vector<std::unique_ptr<CxSkinButton>>& TitleButtons() const { return titleButtons_; }
+  CxSkinButton* AccountBarToggle() const { return toggle_.get(); }
+  CxSkinButton* ChatButton() const { return chatButton_.get(); }
+  StaticPicture* Logo() const { return logo_.get(); }
+  LoginDlg* AccountBar() const { return accountBar_.get(); }
+  bool AccountBarShown() const { return accountBarShown_; }
+  const std::string& TitleText() const { return titleText_; }
+  const Font& TitleFont() const { return titleFont_; }
+  bool IsBlinking() const { return blink_; }
+  const WindowPlacement& RestorePlacement() const { return restorePlacement_; }
+  GameDialogCallback& ScriptObject() const { return *scriptObject_; }
+
+  bool WantsDoubleClicks() const override { return true; }
+
+ protected:
+  bool OnInitDialog() override;
+  // The close button's command asks like the close request.
+  void OnOK() override;
+  // Asks whether to end the game; only OK ends the window.
+  void OnCancel() override;
+  bool OnCommand(int id, int notifyCode) override;
+  // Enter and Escape go to the page without closing the window; a double click in the title
+  // band toggles maximised and restored.
+  bool PreTranslateMessage(const Message& msg) override;
+  void OnPaint(Canvas& canvas) override;
+  void OnSize(int type, int cx, int cy) override;
+  void OnSizing(SizingEdge edge, Rect& proposed) override;
+  HitTest OnNcHitTest(Point screen) override;
+  void OnNcLButtonDown(HitTest hit, Point screen) override;
+  bool OnSetCursor(HitTest hit) override;
+  void OnLButtonDown(unsigned flags, Point point) override;
+  void OnLButtonUp(unsigned flags, Point point) override;
+  void OnMouseMove(unsigned flags, Point point) override;
+  void OnTimer(int id) override;
+
+ private:
+  // The steps of the initialisation; each that can fail stops it.
+  bool Initialise();
+  bool CreateBrowser(const Rect& workArea);
+  bool CreateTitleButtons(const Bitmap& sheet, const Rect& workArea);
+  bool CreateAccountBarToggle();
+  bool CreateChatButton();
+  bool CreateLogo();
+
+  // The first configured button of `kind`, or null.
+  CxSkinButton* FirstButtonOfKind(int kind) const;
+  void ShowChatButtonIfNamed();
+  void ToggleAccountBar();
+  void ChatButtonClicked();
+  void Blink();
+  std::string WelcomeLine() const;
+
+  GameContext context_;
+  std::string gameUrl_;
+  std::unique_ptr<GameDialogCallback> scriptObject_;
+  std::unique_ptr<CWebBrowserEx> browser_;
+  CWebPage page_;
+  std::vector<std::unique_ptr<CxSkinButton>> titleButtons_;
+  std::unique_ptr<StaticPicture> logo_;
+  EdgePieces pieces_;
+  WindowPlacement savedPlacement_;    // taken when full screen was entered
+  WindowPlacement restorePlacement_;  // where restoring goes
+  std::string titleText_;
+  Font titleFont_;
+  Font welcomeFont_;
+  Colour titleColour_;
+  Size minimum_;
+  bool fullScreen_ = false;
+  bool maximised_ = false;
+  bool initialised_ = false;
+  bool restoreKnown_ = false;
+  std::unique_ptr<LoginDlg> accountBar_;
+  bool accountBarShown_ = false;
+  std::unique_ptr<CxSkinButton> toggle_;
+  Size toggleSize_;
+  std::unique_ptr<CxSkinButton> chatButton_;
+  bool blink_ = false;
+  bool blinkPhase_ = false;
+  std::optional<uint32_t> nextBlink_;  // set by the first tick
+  Point lastSeen_;                     // the drag's last client point seen while not dragging
+};
+
+}  // namespace mc

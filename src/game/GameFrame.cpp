@@ -1,0 +1,88 @@
+// The game window's frame: painting the pieces, the title and the welcome line, and laying the
+// children out for the window's size.
+#include "game/GameDialog.h"
+
+#include "game/GameGeometry.h"
+#include "game/WelcomeLine.h"
+#include "platform/Canvas.h"
+#include "platform/Platform.h"
+#include "res/GameTemplates.h"
+#include "skin/Configuration.h"
+#include "skin/ControlBounds.h"
+#include "state/AccountState.h"
+
+namespace mc {
+namespace {
+
+constexpr int kSystemIconSize = 32;
+constexpr int kToggleGap = 10;
+
+}  // namespace
+
+std::string CGameDialog::WelcomeLine() const {
+  return FormatWelcomeLine(context_.config.loginDesc, context_.account.user_name);
+}
+
+void CGameDialog::OnPaint(Canvas& canvas) { DrawFrame(canvas); }
+
+// The buttons are children: the desktop paints them after, and over, the frame.
+void CGameDialog::DrawFrame(Canvas& canvas) {
+  const Rect client = GetClientRect();
+  if (IsIconic()) {
+    const Platform& platform = GetPlatform();
+    canvas.FillRect(client, platform.GetSysColour(SysColour::kButtonFace));
+    const Bitmap icon = res::ProgramIcon();
+    const Point at{(client.Width() - kSystemIconSize + 1) / 2, (client.Height() - kSystemIconSize + 1) / 2};
+    canvas.StretchBitmap(icon, Rect{0, 0, icon.Width(), icon.Height()}, Rect::At(at, Size{kSystemIconSize, kSystemIconSize}),
+                         BitmapMode::kBlend);
+    return;
+  }
+  if (fullScreen_) return;
+  const FrameState state = maximised_ ? FrameState::kMaximised : FrameState::kRestored;
+  for (const PiecePlacement& placement : FramePlacements(pieces_.sizes, client.GetSize(), state)) {
+    const Bitmap& piece = pieces_.bitmaps[placement.piece];
+    canvas.StretchBitmap(piece, Rect{0, 0, piece.Width(), piece.Height()}, placement.dest);
+  }
+
+  const Configuration& config = context_.config;
+  canvas.SetBackgroundMode(BackgroundMode::kTransparent);
+  canvas.SetTextColour(titleColour_);
+  canvas.SetFont(titleFont_);
+  canvas.TextOut(Point{config.titlex, config.titley}, titleText_);
+  const std::string welcome = WelcomeLine();
+  canvas.SetFont(welcomeFont_);
+  canvas.TextOut(Point{config.loginDescX, config.loginDescY}, welcome);
+
+  if (toggle_) {
+    const int64_t width = static_cast<int64_t>(welcome.size()) * GetPlatform().GetFontMetrics(welcomeFont_).averageCharWidth;
+    const int left = SaturatingAdd(SaturatingAdd(config.loginDescX, static_cast<int>(std::min<int64_t>(width, kMaxControlOffset))),
+                                   kToggleGap);
+    toggle_->MoveWindow(ControlRect(left, SaturatingAdd(config.loginDescY, -1), toggleSize_.cx, toggleSize_.cy), true);
+  }
+}
+
+void CGameDialog::LayoutControls() {
+  const Rect window = GetWindowRect();
+  const int W = window.Width();
+  const Configuration& config = context_.config;
+  for (const auto& button : titleButtons_) {
+    const GameButtonEntry& entry = config.gameButtons[static_cast<size_t>(button->entryNumber)];
+    const PictureEntry& picture = config.pictures[static_cast<size_t>(entry.image - 1)];
+    button->MoveWindow(TitleButtonRect(entry, picture, W, maximised_, pieces_.sizes[kEdgeRight].cx), false);
+  }
+  if (chatButton_) chatButton_->MoveWindow(Rect::At(Point{W - 400, 3}, Size{100, 20}), true);
+  if (browser_) browser_->MoveWindow(BrowserRect(window.GetSize(), pieces_.sizes, maximised_), true);
+  Invalidate(true);
+}
+
+void CGameDialog::OnSize(int type, int cx, int cy) {
+  Dialog::OnSize(type, cx, cy);
+  if (!initialised_) return;
+  if (!fullScreen_) LayoutControls();
+  if (browser_) {
+    browser_->Invalidate(true);
+    browser_->UpdateWindow();
+  }
+}
+
+}  // namespace mc

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/Files.h"
+#include "platform/sim/SimPlatform.h"
+#include "unit/support/TempDir.h"
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct RunCase {
+  const char* what;
+  std::string program;  // written without the run bit
+  std::optional<std::string> firstLine;
+};
+
+TEST(RunForFirstLine, GivesTheFirstLineOfAProgramThatEndsWell) {
+  const std::vector<RunCase> cases = {
+      {"answers", "#!/bin/sh\nprintf 'microclient %s\\r\\nmore\\n' \"$1\"\n", "microclient --version"},
+      {"answers without a line end", "#!/bin/sh\nprintf 'microclient 1.35'\n", "microclient 1.35"},
+      {"says nothing", "#!/bin/sh\nexit 0\n", ""},
+      {"fails", "#!/bin/sh\necho 'microclient 1.35'\nexit 3\n", std::nullopt},
+      {"is killed", "#!/bin/sh\necho 'microclient 1.35'\nkill -9 $$\n", std::nullopt},
+      {"writes on without a line end", "#!/bin/sh\nhead -c 100000 /dev/zero | tr '\\0' x\n", std::nullopt},
+      {"is no program", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0'), std::nullopt},
+  };
+  test::TempDir dir;
+  SimPlatform platform;
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write(c.what, c.program);
+    EXPECT_EQ(platform.RunForFirstLine(path, "--version", 5000), c.firstLine);
+  }
+  EXPECT_EQ(platform.RunForFirstLine(dir / "missing", "--version", 5000), std::nullopt);
+}
+
+bool ProcessIsGone(const std::string& pid) {
+  const auto stat = ReadWholeFile("/proc/" + pid + "/stat");
+  return !stat || stat->find(") Z ") != std::string::npos;  // a zombie has ended
+}
+
+TEST(RunForFirstLine, AProgramThatDoesNotEndInTimeIsKilledWithWhatItStarted) {
+  test::TempDir dir;
+  SimPlatform platform;
+  const std::string pidFile = dir / "pid";
+  const std::string path = dir.Write("waits", "#!/bin/sh\nsleep 60 &\necho $! > '" + pidFile + "'\nwait\n");
+
+  const auto started = Clock::now();
+  EXPECT_EQ(platform.RunForFirstLine(path, "--version", 300), std::nullopt);
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+
+  const std::string pid = ReadWholeFile(pidFile).value_or("");
+  ASSERT_FALSE(pid.empty());
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!ProcessIsGone(pid.substr(0, pid.find('\n'))) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ProcessIsGone(pid.substr(0, pid.find('\n'))));
+}
+
+}  // namespace
+}  // namespace mc
