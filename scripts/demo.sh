@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The demo, from a fresh Debian 12 machine: installs what is needed, builds, starts demo-operator
 # on a free port, brands the client with a demo skin made for that port and starts it.
-#   With a display: the launcher opens there; log in on its page, the client prints the game's
-#   address and ends.
-#   Without one: a private Xvfb; the script logs in with xdotool, saves a screenshot of each
-#   stage and prints their paths.
+#   With a display: the launcher opens there; log in on its page and the game window opens on the
+#   game page; its close button (or the desktop's close) asks before the client ends.
+#   Without one: a private Xvfb; the script logs in with xdotool, goes on into the game window,
+#   restores it and closes it, saves a screenshot of each stage and prints their paths.
 # Everything the script starts is stopped when it ends, also on Ctrl-C.
 # MC_BUILD_DIR picks another build folder (default build/).
 set -euo pipefail
@@ -77,7 +77,7 @@ echo "branded client: $client"
 # --- with a display: the user drives ----------------------------------------------------------
 
 if [ -n "${DISPLAY:-}" ]; then
-  echo "starting the client on $DISPLAY: log in on the launcher's page"
+  echo "starting the client on $DISPLAY: log in on the launcher's page; the game window follows"
   (cd "$run" && exec setsid "$client") &
   client_pid=$!
   status=0
@@ -147,18 +147,68 @@ sleep 0.3
 screenshot login-filled
 xdotool key Return
 
-game_url() {
-  grep -q '^game url: ' "$run/client.log" && return 0
-  client_running || fail "the client ended without a game address: $(cat "$run/client.log")"
-  return 1
+# --- the game window --------------------------------------------------------------------------
+
+# The value of `key` in section `section` of the skin's cg.txt.
+cg_value() {
+  tr -d '\r' <"$run/skin/config/cg.txt" | awk -F= -v section="[$1]" -v key="$2" '
+    /^\[/ { inside = ($0 == section); next }
+    inside && $1 == key { print substr($0, length(key) + 2); exit }'
 }
-wait_for 60 game_url || fail "no game address within 60 s of the login"
+# The section of the first title-bar button of kind $1.
+button_section() {
+  tr -d '\r' <"$run/skin/config/cg.txt" | awk -F= -v kind="$1" '
+    /^\[gamebutton/ { section = substr($0, 2, length($0) - 2); next }
+    /^\[/ { section = ""; next }
+    section != "" && $1 == "type" && $2 == kind { print section; exit }'
+}
+# Clicks the middle of the title-bar button of kind $1 in the game window ($X $Y $WIDTH); the
+# row counts from the inner edge of the right frame side unless the window is maximised ($2).
+click_button() {
+  local section picture right_side=0
+  section=$(button_section "$1")
+  [ -n "$section" ] || fail "the skin has no title-bar button of kind $1"
+  picture="gamePic$(cg_value "$section" image)"
+  [ "$2" = maximised ] || right_side=$(cg_value "gamePic$(cg_value global edgeImage5)" width)
+  xdotool mousemove --sync $((X + WIDTH + $(cg_value "$section" x) - right_side + $(cg_value "$picture" width) / 2)) \
+    $((Y + $(cg_value "$section" y) + $(cg_value "$picture" height) / 2)) click 1
+}
+
+game_opened() {
+  client_running || fail "the client ended without opening the game: $(cat "$run/client.log")"
+  grep -q '^GET /game?' "$run/operator.log"
+}
+wait_for 60 game_opened || fail "the game page was not opened within 60 s of the login"
+# Without a window manager the work area is the screen: the game window opens covering it.
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+game_window() {
+  client_running || fail "the client ended before its game window showed: $(cat "$run/client.log")"
+  window=$(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null | head -n1) && [ -n "$window" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH" = "$screen_width" ] && [ "$HEIGHT" = "$screen_height" ]
+}
+wait_for 60 game_window || fail "no game window over the screen within 60 s"
+sleep 1.5 # the game page draws its first frames
+screenshot game-maximised
+
+click_button 10 maximised
+min_width=$(cg_value global minGameWidth)
+game_restored() { eval "$(xdotool getwindowgeometry --shell "$window")"; [ "$WIDTH" = "$min_width" ]; }
+wait_for 10 game_restored || fail "the restore button did not restore the game window"
+sleep 0.5
+screenshot game-restored
+
+# The close button asks; OK (the second button, after Tab) ends the program.
+click_button 5 restored
+question() { box=$(xdotool search --onlyvisible --name '^microclient-demo$' 2>/dev/null | head -n1) && [ -n "$box" ]; }
+wait_for 10 question || fail "the close button did not ask"
 sleep 0.3
-screenshot launcher-closed
+screenshot close-question
+xdotool windowfocus --sync "$box" key Tab Return
 status=0
 wait "$client_pid" || status=$?
 
-grep '^game url: ' "$run/client.log"
+echo "game page:      $(grep -m1 '^GET /game?' "$run/operator.log")"
 echo "client exited with code $status"
 echo "screenshots:"
 printf '  %s\n' "${shots[@]}"

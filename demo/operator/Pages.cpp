@@ -71,12 +71,41 @@ h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter
 <script>
 const serverTitle = )HTML" + ScriptString("第" + server + "区") + R"HTML(;
 function call(...args) { if (window.external && window.external.JsCallClient) window.external.JsCallClient(...args); }
+// The scene: twinkling stars, a moon, drifting clouds and the floating city of the sky, its
+// islands bobbing on the air, their towers lit.
 const c = document.getElementById("stage"), g = c.getContext("2d");
+function island(x, y, w, k, t) {
+  const h = w * 0.45;
+  g.fillStyle = "#2a2438";
+  g.beginPath(); g.moveTo(x - w / 2, y);
+  for (let i = 0; i <= 8; i++) g.lineTo(x - w / 2 + w * i / 8, y + h * (0.35 + 0.65 * Math.sin(Math.PI * i / 8)) * (i % 2 ? 0.8 : 1));
+  g.lineTo(x + w / 2, y); g.closePath(); g.fill();
+  g.fillStyle = "#3f6b4a"; g.beginPath(); g.ellipse(x, y, w / 2, w * 0.06, 0, 0, Math.PI * 2); g.fill();
+  for (let j = -2; j <= 2; j++) {
+    const tx = x + j * w * 0.16, th = w * (0.18 + 0.12 * ((j + k + 5) % 3)) * (j === 0 ? 1.5 : 1), tw = w * 0.08;
+    g.fillStyle = "#cbb78a"; g.fillRect(tx - tw / 2, y - th, tw, th);
+    g.fillStyle = "#8e3b2f"; g.beginPath(); g.moveTo(tx - tw * 0.7, y - th); g.lineTo(tx, y - th - tw * 1.4); g.lineTo(tx + tw * 0.7, y - th); g.fill();
+    g.fillStyle = `rgba(255,214,120,${0.6 + 0.4 * Math.sin(t / 600 + j + k)})`;
+    for (let r = 1; r * tw * 0.9 < th - 4; r++) g.fillRect(tx - tw * 0.15, y - th + r * tw * 0.9, tw * 0.3, tw * 0.35);
+  }
+}
 function draw(t) {
-  c.width = innerWidth; c.height = innerHeight;
-  for (let i = 0; i < 120; i++) {
-    const x = (i * 97 + t / 40) % c.width, y = (i * 53) % c.height, a = 0.3 + 0.7 * Math.abs(Math.sin(i + t / 900));
-    g.fillStyle = `rgba(246,220,160,${a})`; g.fillRect(x, y, 2, 2);
+  if (c.width !== innerWidth || c.height !== innerHeight) { c.width = innerWidth; c.height = innerHeight; }
+  const W = c.width, H = c.height;
+  g.clearRect(0, 0, W, H);
+  for (let i = 0; i < 140; i++) {
+    const a = 0.3 + 0.7 * Math.abs(Math.sin(i + t / 900));
+    g.fillStyle = `rgba(246,220,160,${a})`; g.fillRect((i * 97) % W, (i * 53) % (H * 0.75), 2, 2);
+  }
+  const moon = g.createRadialGradient(W * 0.82, H * 0.22, 0, W * 0.82, H * 0.22, 70);
+  moon.addColorStop(0, "#fff6d8"); moon.addColorStop(0.55, "rgba(246,220,160,0.8)"); moon.addColorStop(1, "rgba(246,220,160,0)");
+  g.fillStyle = moon; g.beginPath(); g.arc(W * 0.82, H * 0.22, 70, 0, Math.PI * 2); g.fill();
+  [[0.2, 0.6, 0.16], [0.5, 0.55, 0.24], [0.8, 0.64, 0.15]].forEach(([fx, fy, fw], k) =>
+    island(W * fx, H * fy + 8 * Math.sin(t / 1300 + k * 2), W * fw, k, t));
+  g.fillStyle = "rgba(210,220,255,0.10)";
+  for (let i = 0; i < 6; i++) {
+    const x = ((i * 331 + t / 30) % (W + 400)) - 200, y = H * (0.3 + 0.1 * (i % 4));
+    g.beginPath(); g.ellipse(x, y, 160, 26, 0, 0, Math.PI * 2); g.ellipse(x + 70, y - 14, 90, 22, 0, 0, Math.PI * 2); g.fill();
   }
   requestAnimationFrame(draw);
 }

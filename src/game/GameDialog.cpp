@@ -57,6 +57,7 @@ bool CGameDialog::Initialise() {
   titleFont_ = platform.GetMenuFont();
   titleFont_.weight = 700;
   welcomeFont_ = titleFont_;
+  welcomeCharWidth_ = platform.GetFontMetrics(welcomeFont_).averageCharWidth;
 
   const Rect work = platform.GetWorkArea();
   MoveWindow(work, true);

@@ -148,6 +148,7 @@ class CGameDialog : public Dialog, public AccountBarHost {
   std::string titleText_;
   Font titleFont_;
   Font welcomeFont_;
+  int welcomeCharWidth_ = 0;  // the welcome font's average character width, measured once
   Colour titleColour_;
   Size minimum_;
   bool fullScreen_ = false;

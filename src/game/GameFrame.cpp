@@ -54,7 +54,7 @@ void CGameDialog::DrawFrame(Canvas& canvas) {
   canvas.TextOut(Point{config.loginDescX, config.loginDescY}, welcome);
 
   if (toggle_) {
-    const int64_t width = static_cast<int64_t>(welcome.size()) * GetPlatform().GetFontMetrics(welcomeFont_).averageCharWidth;
+    const int64_t width = static_cast<int64_t>(welcome.size()) * welcomeCharWidth_;
     const int left = SaturatingAdd(SaturatingAdd(config.loginDescX, static_cast<int>(std::min<int64_t>(width, kMaxControlOffset))),
                                    kToggleGap);
     toggle_->MoveWindow(ControlRect(left, SaturatingAdd(config.loginDescY, -1), toggleSize_.cx, toggleSize_.cy), true);

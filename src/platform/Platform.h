@@ -19,9 +19,11 @@
 #include "platform/MappedFile.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Replacement.h"
 #include "platform/Shortcut.h"
 #include "platform/ToolTip.h"
+#include "platform/TrayIcon.h"
 #include "platform/WindowPeer.h"
 
 namespace mc {
@@ -195,6 +197,24 @@ class Platform : protected Backend {
   // The drop-down list of a combo box being created; null when none can be made.
   std::unique_ptr<ComboBoxPeer> CreateComboBoxPeer(ComboBox& control) { return CreateComboBoxPeerImpl(control); }
 
+  // --- Popup menus, the notification area and the browser cache ---
+  // Shows `menu` for `owner` with its top-left corner at `screen` (moved where it would not fit
+  // on the screen) and waits until the user chooses an item or dismisses the menu. Returns the
+  // chosen item's id, 0 when none was chosen.
+  int TrackPopupMenu(const PopupMenu& menu, Point screen, Window& owner);
+  // Whether a notification area runs on the desktop now, to show the icons of TrayIcon.
+  bool HasNotificationArea() const { return HasNotificationAreaImpl(); }
+  // The notification-area icon of `owner` that `spec` describes; null when none can be made.
+  // TrayIcon calls it; mouse events on the icon reach `owner` as TrayIcon.h says.
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeer(Window& owner, const TrayIconSpec& spec) {
+    return CreateTrayIconPeerImpl(owner, spec);
+  }
+  // Deletes every entry of the disk and memory caches that the browser controls share, for
+  // every site, and returns when that is done; cookies and the pages' stored data stay. False
+  // when the cache could not be cleaned.
+  bool CleanBrowserCache() { return CleanBrowserCacheImpl(); }
+  // --- end of popup menus, the notification area and the browser cache ---
+
   // Starts `program` with `args` as a process of its own, with this process's environment and
   // current directory and nothing else inherited, and does not wait for it (a restart).
   // Returns false when it could not be started.
@@ -236,6 +256,12 @@ class Platform : protected Backend {
   virtual void StartBrowserEngineImpl() = 0;
   virtual std::unique_ptr<BrowserPeer> CreateBrowserPeerImpl(BrowserControl& control) = 0;
   virtual std::unique_ptr<ComboBoxPeer> CreateComboBoxPeerImpl(ComboBox& control) = 0;
+  // Popup menus, the notification area and the browser cache. TrackPopupMenuImpl answers the
+  // id of an item of `menu` or 0.
+  virtual int TrackPopupMenuImpl(const PopupMenu& menu, Point screen, Window& owner) = 0;
+  virtual bool HasNotificationAreaImpl() const = 0;
+  virtual std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) = 0;
+  virtual bool CleanBrowserCacheImpl() = 0;
   virtual bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) = 0;
 
  private:

@@ -67,12 +67,102 @@ class Desktop:
         self.run("xdotool", "windowfocus", "--sync", window, check=False)
         self.run("xdotool", "key", "--clearmodifiers", key)
 
+    def work_area(self):
+        """The work area the window manager publishes (_NET_WORKAREA of the first desktop) as
+        (x, y, width, height), or None while no window manager publishes one."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA", check=False).stdout
+        if "=" not in out:
+            return None
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()[:4]]
+        return tuple(values) if len(values) == 4 else None
+
+    def root_property(self, name):
+        """The text xprop shows for a property of the root window, or None when it is not set."""
+        out = self.run("xprop", "-root", name, check=False).stdout.strip()
+        return None if not out or "not found" in out or "no such atom" in out else out
+
+    def window_property(self, window, name):
+        """The text xprop shows for a property of `window`, or None when it is not set."""
+        out = self.run("xprop", "-id", str(window), name, check=False).stdout.strip()
+        return None if not out or "not found" in out or "no such atom" in out else out
+
     def screenshot(self, path):
         """Saves the whole screen as PNG at `path`."""
         with tempfile.NamedTemporaryFile(suffix=".xwd") as xwd:
             self.run("xwd", "-root", "-silent", "-out", xwd.name)
             subprocess.run(["convert", xwd.name, path], check=True)
         return path
+
+
+def wait_for(condition, timeout=20.0, interval=0.05):
+    """The first true value of `condition()` within `timeout` seconds, else its last value."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(interval)
+    return condition()
+
+
+class WindowManager:
+    """openbox on a Desktop's display, from the start of a with block to its end. It manages
+    windows as on a player's desktop: it publishes the work area, keeps docks above other
+    windows and honours full-screen requests. Its own configuration is the system's default."""
+
+    def __init__(self, desktop, timeout=20.0):
+        self.desktop = desktop
+        self.timeout = timeout
+        self.process = None
+        self._home = None
+
+    def __enter__(self):
+        need("openbox", "xprop")
+        self._home = tempfile.TemporaryDirectory()
+        env = self.desktop.env(HOME=self._home.name, XDG_CONFIG_HOME=os.path.join(self._home.name, ".config"))
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: self.desktop.root_property("_NET_SUPPORTING_WM_CHECK"), self.timeout):
+            self.__exit__(None, None, None)
+            raise RuntimeError("openbox did not start")
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+        if self._home:
+            self._home.cleanup()
+
+
+class Panel:
+    """trayer docked at the bottom edge of a Desktop with a window manager, reserving `height`
+    pixels of the screen with a partial strut, from the start of a with block to its end. The
+    work area is the screen less the panel while it runs."""
+
+    def __init__(self, desktop, height=40, timeout=20.0):
+        self.desktop = desktop
+        self.height = height
+        self.timeout = timeout
+        self.process = None
+
+    def __enter__(self):
+        need("trayer")
+        width, height = self.desktop.size
+        self.process = subprocess.Popen(
+            ["trayer", "--edge", "bottom", "--align", "center", "--widthtype", "percent", "--width", "100",
+             "--heighttype", "pixel", "--height", str(self.height), "--SetDockType", "true",
+             "--SetPartialStrut", "true", "--transparent", "false", "--tint", "0x404040", "--expand", "true"],
+            env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        expected = (0, 0, width, height - self.height)
+        if wait_for(lambda: self.desktop.work_area() == expected, self.timeout) is not True:
+            found = self.desktop.work_area()
+            self.__exit__(None, None, None)
+            raise RuntimeError(f"the panel did not reserve its strip: work area {found}, expected {expected}")
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
 
 
 def set_root_colour(display, rgb):

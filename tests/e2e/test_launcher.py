@@ -200,13 +200,16 @@ class LauncherOnTheDesktop(unittest.TestCase):
         self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
         self.desktop.run("xdotool", "key", "Return")
 
-        self.assertEqual(client.wait(30), 0)
-        handed = [line for line in client.lines if line.startswith("game url: ")]
-        pattern = re.escape(f"game url: {self.site.base}/game?server=1&platform=demo&gkey=Player_7&skey=") + "[0-9a-f]+$"
-        self.assertEqual(len(handed), 1, client.lines)
-        self.assertRegex(handed[0], pattern)
-        self.assertIsNone(self.site.wait_for_request("GET /game", timeout=0, after=seen),
-                          "the launcher itself never opens the game")
+        # The launcher closes and the game window opens on the address the page headed for.
+        opened = self.site.wait_for_request("GET /game?", timeout=30, after=seen)
+        pattern = re.escape("GET /game?server=1&platform=demo&gkey=Player_7&skey=") + "[0-9a-f]+ 200$"
+        self.assertIsNotNone(opened, "the game page was not opened")
+        self.assertRegex(opened, pattern)
+        self.assertEqual(len([line for line in self.site.requests()[seen:] if line.startswith("GET /game?")]), 1)
+        self.assertTrue(wait_until(lambda: len(self.desktop.run(
+            "xdotool", "search", "--onlyvisible", "--name", f"^{self.title}$", check=False).stdout.split()) == 1),
+            "the launcher's two windows gave way to the game window")
+        self.assertIsNone(client.process.poll(), "the game window runs")
 
     def test_close_button_asks_and_only_ok_ends_the_program(self):
         client = self.start()

@@ -1,14 +1,47 @@
-// GTK backend, browser engine: settings shared by every web view and the anchor view that starts
-// and keeps the shared web process.
+// GTK backend, browser engine: settings and web context shared by every web view, the anchor
+// view that starts and keeps the shared web process, and the cleaning of the shared cache.
 #include "platform/gtk/GtkBrowserEngine.h"
 
-namespace mc {
+#include <string>
 
-GtkBrowserEngine::GtkBrowserEngine() : settings_(webkit_settings_new()) {
+namespace mc {
+namespace {
+
+// The folder named after the program in each of the user's base folders: the name the program
+// was started as (the branded executable's file name), as WebKit itself names it by default,
+// so pages' stored data stays where earlier versions kept it.
+std::string ProgramFolderName() {
+  const char* name = g_get_prgname();
+  const std::string folder = name != nullptr ? name : "";
+  if (folder.empty() || folder == "." || folder == ".." || folder.find('/') != std::string::npos) {
+    return "microclient";
+  }
+  return folder;
+}
+
+WebKitWebsiteDataManager* NewDataManager() {
+  const std::string folder = ProgramFolderName();
+  // $XDG_CACHE_HOME/NAME holds the disk cache (WebKitCache/); $XDG_DATA_HOME/NAME the pages'
+  // local storage and databases. Cookies are kept in memory for the run.
+  gchar* cache = g_build_filename(g_get_user_cache_dir(), folder.c_str(), nullptr);
+  gchar* data = g_build_filename(g_get_user_data_dir(), folder.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager =
+      webkit_website_data_manager_new("base-cache-directory", cache, "base-data-directory", data, nullptr);
+  g_free(cache);
+  g_free(data);
+  return manager;
+}
+
+}  // namespace
+
+GtkBrowserEngine::GtkBrowserEngine()
+    : settings_(webkit_settings_new()),
+      dataManager_(NewDataManager()),
+      context_(webkit_web_context_new_with_website_data_manager(dataManager_)) {
   // Without a GPU the accelerated path only adds a compositing layer in software: pages look the
   // same and the web process needs about a quarter less memory.
   webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  anchor_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, nullptr));
+  anchor_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "web-context", context_, nullptr));
   g_object_ref_sink(anchor_);
   // A view launches its web process with its first load, not when it is made.
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(anchor_), "about:blank");
@@ -17,12 +50,68 @@ GtkBrowserEngine::GtkBrowserEngine() : settings_(webkit_settings_new()) {
 GtkBrowserEngine::~GtkBrowserEngine() {
   gtk_widget_destroy(anchor_);
   g_object_unref(anchor_);
+  g_object_unref(context_);
+  g_object_unref(dataManager_);
   g_object_unref(settings_);
 }
 
+// Views related to the anchor share its web context and web process.
 WebKitWebView* GtkBrowserEngine::NewView(WebKitUserContentManager* content) const {
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "user-content-manager", content,
                                       "related-view", anchor_, nullptr));
+}
+
+namespace {
+
+// One cleaning: shared by the waiting engine and WebKit's callback, which may come after the
+// wait has given up; whichever lets go last frees it.
+struct Cleaning {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  int holders = 2;
+  bool finished = false;
+  bool succeeded = false;
+
+  void Release() {
+    if (--holders > 0) return;
+    g_main_loop_unref(loop);
+    delete this;
+  }
+};
+
+void OnCleared(GObject* manager, GAsyncResult* result, gpointer data) {
+  auto* cleaning = static_cast<Cleaning*>(data);
+  GError* error = nullptr;
+  cleaning->succeeded =
+      webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, &error) != FALSE;
+  if (error != nullptr) g_error_free(error);
+  cleaning->finished = true;
+  g_main_loop_quit(cleaning->loop);
+  cleaning->Release();
+}
+
+}  // namespace
+
+bool GtkBrowserEngine::CleanCache(unsigned timeoutMs) {
+  auto* cleaning = new Cleaning;
+  const auto kinds = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
+  // A time span of 0 takes the data of any age.
+  webkit_website_data_manager_clear(dataManager_, kinds, 0, nullptr, OnCleared, cleaning);
+  const guint timeout = g_timeout_add(
+      timeoutMs,
+      [](gpointer loop) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+      },
+      cleaning->loop);
+  bool timedOut = false;
+  if (!cleaning->finished) {
+    g_main_loop_run(cleaning->loop);
+    timedOut = !cleaning->finished;
+  }
+  if (!timedOut) g_source_remove(timeout);
+  const bool succeeded = cleaning->finished && cleaning->succeeded;
+  cleaning->Release();
+  return succeeded;
 }
 
 }  // namespace mc

@@ -13,10 +13,34 @@ std::unique_ptr<ComboBoxPeer> GtkPlatform::CreateComboBoxPeerImpl(ComboBox& cont
   return GtkComboBoxPeer::Make(control);
 }
 
+namespace {
+
+constexpr const char* kComboClass = "mc-combo";
+
+// The theme's combo box is as tall as a toolbar's; the window system's closed combo box is one
+// line of its dialog's font. Installed once for the screen, for combo boxes of this class.
+void InstallCompactStyle() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider,
+                                  ".mc-combo, .mc-combo * { min-height: 0; font-size: 12px; }"
+                                  ".mc-combo button { padding: 1px 4px; }",
+                                  -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+}  // namespace
+
 std::unique_ptr<ComboBoxPeer> GtkComboBoxPeer::Make(ComboBox& control) {
   GtkWidget* container = GtkWindowPeer::ChildContainerOf(control);
   if (container == nullptr || !GTK_IS_FIXED(container)) return nullptr;
+  InstallCompactStyle();
   GtkWidget* combo = gtk_combo_box_text_new();
+  gtk_style_context_add_class(gtk_widget_get_style_context(combo), kComboClass);
   auto peer = std::make_unique<GtkComboBoxPeer>(control, combo);
   const Rect& rect = control.GetWindowRect();
   peer->Resize(rect.Width(), rect.Height());

@@ -37,6 +37,10 @@ std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
   // software GL stack that costs start-up time and memory. A user's own setting wins.
   g_setenv("GDK_GL", "disable", FALSE);
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  // The windows place themselves: the game window covers the work area, restores centred and
+  // moves with its title band, which Wayland does not let a client do. On a Wayland session
+  // the program runs through X11 (Xwayland), unless the user chose a backend.
+  g_setenv("GDK_BACKEND", "x11", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   return std::unique_ptr<GtkPlatform>(new GtkPlatform());
 }

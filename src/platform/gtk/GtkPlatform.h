@@ -49,6 +49,12 @@ class GtkPlatform : public Platform {
   // Combo boxes (GtkComboBoxPeer.cpp).
   std::unique_ptr<ComboBoxPeer> CreateComboBoxPeerImpl(ComboBox& control) override;
   bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) override;
+  // Popup menus (GtkPopupMenu.cpp), notification-area icons (GtkTrayIcon.cpp) and the browser
+  // cache (GtkBrowserCache.cpp).
+  int TrackPopupMenuImpl(const PopupMenu& menu, Point screen, Window& owner) override;
+  bool HasNotificationAreaImpl() const override;
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) override;
+  bool CleanBrowserCacheImpl() override;
 
  private:
   std::unique_ptr<GtkBrowserEngine> browserEngine_;  // made by the first StartBrowserEngine

@@ -1,6 +1,6 @@
 // GTK window peers: creation, text, show states, geometry, styles, z-order, focus, cursors,
 // painting through cairo, layered windows (per-pixel alpha and colour key as window shapes),
-// the move drag, and the native events that become the Window's handlers (close, move/size,
+// the move and resize drags, the minimum size, full screen, icons, and the native events that become the Window's handlers (close, move/size,
 // minimise/restore, keys, mouse buttons with double clicks, motion, leaving, focus).
 #include "platform/gtk/GtkWindowPeer.h"
 
@@ -12,6 +12,8 @@
 #include "platform/Codepage.h"
 #include "platform/Platform.h"
 #include "platform/gtk/GtkCanvas.h"
+#include "platform/gtk/GtkFreeFixed.h"
+#include "platform/gtk/GtkWindowManager.h"
 #include "platform/gtk/GtkShape.h"
 #include "platform/gtk/GtkVisual.h"
 
@@ -80,7 +82,7 @@ Window* WindowContaining(GtkWidget* widget) {
 
 std::unique_ptr<WindowPeer> GtkWindowPeer::Make(Window& window, const WindowParams& params, Window* parent) {
   GtkWidget* widget = nullptr;
-  GtkWidget* fixed = gtk_fixed_new();
+  GtkWidget* fixed = params.kind == WindowKind::kChild ? gtk_fixed_new() : FreeFixedNew();
   if (params.kind == WindowKind::kChild) {
     const auto it = parent != nullptr ? Peers().find(parent) : Peers().end();
     if (it == Peers().end()) {
@@ -179,6 +181,7 @@ void GtkWindowPeer::ApplyText(const std::string& gbk) {
 
 void GtkWindowPeer::ApplyShow(ShowState state) {
   if (IsTop() && colourKeyed_ && shape_ == nullptr && state != ShowState::kHide) PrepareKeyShape();
+  const bool wasMapped = gtk_widget_get_mapped(widget_);
   switch (state) {
     case ShowState::kHide: gtk_widget_hide(widget_); break;
     case ShowState::kMinimize:
@@ -197,6 +200,11 @@ void GtkWindowPeer::ApplyShow(ShowState state) {
       }
       break;
     case ShowState::kShow: gtk_widget_show(widget_); break;
+  }
+  // A window shown again goes where the program put it while it was hidden: GTK maps it where
+  // it was, and a window manager places it as it likes.
+  if (IsTop() && !wasMapped && state != ShowState::kHide && state != ShowState::kMinimize) {
+    ApplyRect(window_.GetWindowRect());
   }
   if (!IsTop()) QueueTopLevelDraw();
 }
@@ -229,7 +237,26 @@ void GtkWindowPeer::ApplyStyle(uint32_t style, uint32_t exStyle) {
 
 void GtkWindowPeer::ApplyEnabled(bool enabled) { gtk_widget_set_sensitive(widget_, enabled); }
 
+// A GtkFixed draws its children in the order they were put into it, whatever the order of
+// their GDK windows: a child raised above its siblings goes to the end of that order too.
+void GtkWindowPeer::RaiseAmongSiblings() {
+  GtkWidget* parent = gtk_widget_get_parent(widget_);
+  if (!GTK_IS_FIXED(parent)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(parent));
+  const bool last = g_list_last(children) != nullptr && g_list_last(children)->data == widget_;
+  g_list_free(children);
+  if (last) return;
+  gint x = 0;
+  gint y = 0;
+  gtk_container_child_get(GTK_CONTAINER(parent), widget_, "x", &x, "y", &y, nullptr);
+  g_object_ref(widget_);
+  gtk_container_remove(GTK_CONTAINER(parent), widget_);
+  gtk_fixed_put(GTK_FIXED(parent), widget_, x, y);
+  g_object_unref(widget_);
+}
+
 void GtkWindowPeer::ApplyZOrder(ZOrder order) {
+  if (!IsTop() && order == ZOrder::kTop) RaiseAmongSiblings();
   GdkWindow* window = gtk_widget_get_window(widget_);
   switch (order) {
     case ZOrder::kTop:
@@ -368,28 +395,84 @@ void GtkWindowPeer::Paint(cairo_t* cr) {
   window_.DispatchPaint(Key(), canvas, true);
 }
 
-bool GtkWindowPeer::BeginMoveDrag() {
-  if (!IsTop()) return false;
-  gint button = 1;
-  gdouble x = 0;
-  gdouble y = 0;
-  guint32 time = GDK_CURRENT_TIME;
+void GtkWindowPeer::CurrentPress(gint& button, gint& x, gint& y, guint32& time) const {
+  button = 1;
+  time = GDK_CURRENT_TIME;
+  gdouble rootX = 0;
+  gdouble rootY = 0;
   GdkEvent* event = gtk_get_current_event();
   guint eventButton = 0;
-  if (event != nullptr && gdk_event_get_button(event, &eventButton) && gdk_event_get_root_coords(event, &x, &y)) {
+  if (event != nullptr && gdk_event_get_button(event, &eventButton) && gdk_event_get_root_coords(event, &rootX, &rootY)) {
     button = static_cast<gint>(eventButton);
     time = gdk_event_get_time(event);
+    x = static_cast<gint>(rootX);
+    y = static_cast<gint>(rootY);
   } else {
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget_)));
-    gint px = 0;
-    gint py = 0;
-    gdk_device_get_position(pointer, nullptr, &px, &py);
-    x = px;
-    y = py;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
   }
   if (event != nullptr) gdk_event_free(event);
-  gtk_window_begin_move_drag(GTK_WINDOW(widget_), button, static_cast<gint>(x), static_cast<gint>(y), time);
+}
+
+bool GtkWindowPeer::BeginMoveDrag() {
+  if (!IsTop()) return false;
+  gint button = 1, x = 0, y = 0;
+  guint32 time = GDK_CURRENT_TIME;
+  CurrentPress(button, x, y, time);
+  gtk_window_begin_move_drag(GTK_WINDOW(widget_), button, x, y, time);
   return true;
+}
+
+// The window manager runs the sizing loop, or GDK itself where none runs; either keeps to the
+// minimum size of the window's geometry hints.
+bool GtkWindowPeer::BeginResizeDrag(SizingEdge edge) {
+  if (!IsTop()) return false;
+  GdkWindowEdge gdkEdge = GDK_WINDOW_EDGE_EAST;
+  switch (edge) {
+    case SizingEdge::kLeft: gdkEdge = GDK_WINDOW_EDGE_WEST; break;
+    case SizingEdge::kRight: gdkEdge = GDK_WINDOW_EDGE_EAST; break;
+    case SizingEdge::kTop: gdkEdge = GDK_WINDOW_EDGE_NORTH; break;
+    case SizingEdge::kTopLeft: gdkEdge = GDK_WINDOW_EDGE_NORTH_WEST; break;
+    case SizingEdge::kTopRight: gdkEdge = GDK_WINDOW_EDGE_NORTH_EAST; break;
+    case SizingEdge::kBottom: gdkEdge = GDK_WINDOW_EDGE_SOUTH; break;
+    case SizingEdge::kBottomLeft: gdkEdge = GDK_WINDOW_EDGE_SOUTH_WEST; break;
+    case SizingEdge::kBottomRight: gdkEdge = GDK_WINDOW_EDGE_SOUTH_EAST; break;
+  }
+  gint button = 1, x = 0, y = 0;
+  guint32 time = GDK_CURRENT_TIME;
+  CurrentPress(button, x, y, time);
+  gtk_window_begin_resize_drag(GTK_WINDOW(widget_), gdkEdge, button, x, y, time);
+  return true;
+}
+
+void GtkWindowPeer::ApplyMinimumSize(Size size) {
+  if (!IsTop()) return;
+  GdkGeometry geometry{};
+  geometry.min_width = size.cx > 0 ? size.cx : 1;
+  geometry.min_height = size.cy > 0 ? size.cy : 1;
+  gtk_window_set_geometry_hints(GTK_WINDOW(widget_), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+// A window manager keeps panels above ordinary windows: only its full-screen state puts the
+// window over them. Without one, the window's rectangle alone covers the screen.
+void GtkWindowPeer::ApplyFullScreen(bool fullScreen) {
+  if (!IsTop()) return;
+  if (!WindowManagerSupports(widget_, "_NET_WM_STATE_FULLSCREEN")) return;
+  if (fullScreen) {
+    gtk_window_fullscreen(GTK_WINDOW(widget_));
+  } else {
+    gtk_window_unfullscreen(GTK_WINDOW(widget_));
+  }
+}
+
+void GtkWindowPeer::ApplyIcon(const Bitmap& icon) {
+  if (!IsTop() || icon.Empty()) return;
+  cairo_surface_t* surface = SurfaceOver(icon);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.Width(), icon.Height());
+  cairo_surface_destroy(surface);
+  if (pixbuf == nullptr) return;
+  gtk_window_set_icon(GTK_WINDOW(widget_), pixbuf);
+  g_object_unref(pixbuf);
 }
 
 bool GtkWindowPeer::HitTest(Point client) const {
@@ -410,7 +493,15 @@ void GtkWindowPeer::DeliverMouse(MessageKind kind, double xRoot, double yRoot, u
   if (native == nullptr) return;
   gint originX = 0;
   gint originY = 0;
-  gdk_window_get_origin(native, &originX, &originY);
+  if (target->GetKind() == WindowKind::kChild) {
+    gdk_window_get_origin(native, &originX, &originY);
+  } else {
+    // A top-level window's client points count from where the program put it. While the window
+    // moves, the desktop reports its position late; a drag that follows the pointer by client
+    // points would overshoot and shake.
+    originX = target->GetWindowRect().left;
+    originY = target->GetWindowRect().top;
+  }
   Message msg;
   msg.kind = kind;
   msg.flags = flags;

@@ -41,6 +41,10 @@ class GtkWindowPeer final : public WindowPeer {
   bool ApplyLayer(const Bitmap& layer, Point screenOrigin, const BlendFunction& blend) override;
   bool ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) override;
   bool BeginMoveDrag() override;
+  bool BeginResizeDrag(SizingEdge edge) override;
+  void ApplyMinimumSize(Size size) override;
+  void ApplyFullScreen(bool fullScreen) override;
+  void ApplyIcon(const Bitmap& icon) override;
   bool HitTest(Point client) const override;
 
   GtkWidget* Widget() const { return widget_; }
@@ -57,7 +61,10 @@ class GtkWindowPeer final : public WindowPeer {
   void PrepareKeyShape();
   void SetShape(cairo_region_t* visible, cairo_region_t* input);
   void QueueTopLevelDraw();
+  void RaiseAmongSiblings();
   void DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags);
+  // The button, root position and time of the event being handled, else of the pointer now.
+  void CurrentPress(gint& button, gint& x, gint& y, guint32& time) const;
 
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self);

@@ -9,6 +9,8 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimMenus.h"
+#include "platform/sim/SimTray.h"
 
 namespace mc {
 
@@ -102,6 +104,15 @@ class SimPlatform : public Platform {
   SimComboBoxPeer* ComboBoxPeerOf(const ComboBox& control) const;
   void ForgetComboBoxPeer(SimComboBoxPeer* peer);
 
+  // --- Popup menus, the notification area and the browser cache ---
+  // Menus the program showed and the user's choices in them; failures go to Failures().
+  SimMenus& Menus() { return menus_; }
+  // The notification area and the icons in it.
+  SimTray& Tray() { return tray_; }
+  // How often the program cleaned the browser cache.
+  int BrowserCacheCleans() const { return browserCacheCleans_; }
+  // --- end of popup menus, the notification area and the browser cache ---
+
  protected:
   int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
                      unsigned flags) override;
@@ -140,6 +151,18 @@ class SimPlatform : public Platform {
   std::optional<Point> CursorPosImpl() const override;
   bool SetTimerImpl(Window& window, int id, unsigned ms) override;
   void KillTimerImpl(Window& window, int id) override;
+  // Popup menus, the notification area and the browser cache.
+  int TrackPopupMenuImpl(const PopupMenu& menu, Point screen, Window& owner) override {
+    return menus_.Track(menu, screen, owner, failures_);
+  }
+  bool HasNotificationAreaImpl() const override { return tray_.AreaRunning(); }
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) override {
+    return tray_.NewIcon(owner, spec);
+  }
+  bool CleanBrowserCacheImpl() override {
+    ++browserCacheCleans_;
+    return true;
+  }
 
  private:
   std::string executablePath_;
@@ -166,6 +189,10 @@ class SimPlatform : public Platform {
   bool browserCreationFails_ = false;
   int browserEngineStarts_ = 0;
   std::vector<SimComboBoxPeer*> comboPeers_;
+  // Popup menus, the notification area and the browser cache.
+  SimMenus menus_;
+  SimTray tray_{*this};
+  int browserCacheCleans_ = 0;
 };
 
 }  // namespace mc

@@ -1,0 +1,308 @@
+"""The branded client's game window on a real desktop against demo-operator: under a window
+manager with a panel (openbox and trayer) it covers exactly the work area, restores to the
+centred minimum size, resizes by its frame down to the minimum, moves by its title band, toggles
+with a double click in the band, asks before it closes, and restarts the client on logout. Without
+a window manager it covers the screen and sizes the same way."""
+import configparser
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from desktop import Desktop, Panel, WindowManager, artifacts_dir, need, stop_process, wait_for
+
+from demo_operator import Operator, branded_client
+
+SCREEN = (1280, 800)
+PANEL_HEIGHT = 40
+NAME = "microclient-demo"  # the branded program's file name: the caption of its questions
+MINIMUM = (1000, 700)      # minGameWidth and minGameHeight of the demo skin
+
+
+class Picture:
+    """A PNG's size and straight RGBA pixels."""
+
+    def __init__(self, path):
+        size = subprocess.run(["convert", path, "-format", "%w %h", "info:"], check=True, capture_output=True,
+                              text=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 4
+        return tuple(self.rgba[offset:offset + 4])
+
+
+class Screenshot:
+    def __init__(self, desktop, name):
+        self.path = desktop.screenshot(os.path.join(artifacts_dir(), name))
+        self.raw = subprocess.run(["convert", self.path, "-depth", "8", "rgb:-"], check=True,
+                                  capture_output=True).stdout
+
+    def pixel(self, x, y):
+        offset = (y * SCREEN[0] + x) * 3
+        return tuple(self.raw[offset:offset + 3])
+
+
+def close_to(a, b, tolerance=2):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def processes_of(program):
+    """Ids of the running processes whose executable is `program`."""
+    wanted = os.path.realpath(program)
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == wanted:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+class GameWindowTest(unittest.TestCase):
+    """Starts the branded client, logs in on the launcher's page and finds the game window."""
+    with_window_manager = True
+
+    @classmethod
+    def setUpClass(cls):
+        need("Xvfb", "xdotool", "xwd", "convert", "xprop")
+        home = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(home.cleanup)
+        cls.home = home.name
+        cls.desktop = Desktop(*SCREEN).__enter__()
+        cls.addClassCleanup(cls.desktop.__exit__, None, None, None)
+        if cls.with_window_manager:
+            manager = WindowManager(cls.desktop).__enter__()
+            cls.addClassCleanup(manager.__exit__, None, None, None)
+            panel = Panel(cls.desktop, PANEL_HEIGHT).__enter__()
+            cls.addClassCleanup(panel.__exit__, None, None, None)
+            cls.work_area = (0, 0, SCREEN[0], SCREEN[1] - PANEL_HEIGHT)
+        else:
+            cls.work_area = (0, 0) + SCREEN
+        cls.site = Operator()
+        cls.addClassCleanup(cls.site.close)
+        cls.client_path = branded_client(cls.home, cls.site.base, NAME)
+        skin = os.path.join(cls.home, NAME + "-skin", "config")
+        cls.config = configparser.ConfigParser(interpolation=None, strict=False)
+        with open(os.path.join(skin, "cg.txt"), encoding="gbk") as f:
+            cls.config.read_string(f.read())
+        cls.title = cls.config["global"]["title"]
+        cls.sheet = Picture(os.path.join(skin, "style.png"))
+
+    def picture(self, number):
+        """Rectangle gamePic`number` as (x, y, width, height)."""
+        section = self.config["gamePic" + str(number)]
+        return tuple(int(section[k]) for k in ("x", "y", "width", "height"))
+
+    def edge(self, k):
+        return self.picture(int(self.config["global"]["edgeImage" + str(k)]))
+
+    def button(self, kind):
+        """The first configured title-bar button of `kind`: its x, y and picture."""
+        for section in self.config.sections():
+            entry = self.config[section]
+            if section.startswith("gamebutton") and int(entry["type"]) == kind:
+                return int(entry["x"]), int(entry["y"]), self.picture(int(entry["image"]))
+        raise KeyError(kind)
+
+    def button_centre(self, kind, window):
+        """Where to click the title-bar button of `kind` in `window` (x, y, width, height)."""
+        x, y, picture = self.button(kind)
+        left, top, width, _ = window
+        right_side = 0 if window[2:] == self.work_area[2:] else self.edge(5)[2]
+        return left + width + x - right_side + picture[2] // 2, top + y + picture[3] // 2
+
+    def start(self):
+        """The client in a folder of its own; stopped at the end of the test if still running."""
+        run_dir = tempfile.mkdtemp(dir=self.home)
+        env = self.desktop.env(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        self.requests_before = len(self.site.requests())
+        client = subprocess.Popen([self.client_path], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_process, client)
+        return client
+
+    def titled_windows(self):
+        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--name", f"^{self.title}$", check=False)
+        return out.stdout.split()
+
+    def log_in(self):
+        """Logs in on the launcher's page; the id of the game window that opens."""
+        launcher = wait_for(lambda: (lambda ids: ids if len(ids) == 2 else None)(self.titled_windows()))
+        self.assertIsNotNone(launcher, "the launcher did not appear")
+        left, top = self.desktop.window_geometry(launcher[0])[:2]
+        page = self.config["link5"]
+        x, y, width = int(page["x"]), int(page["y"]), int(page["width"])
+        seen = self.requests_before
+        self.assertIsNotNone(self.site.wait_for_request("GET /marker/login-loaded", timeout=30, after=seen))
+        # A click gives the page the keyboard, Tab reaches the account field, Enter submits.
+        self.click(left + x + width // 2, top + y + 6)
+        self.desktop.run("xdotool", "key", "Tab")
+        self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
+        self.desktop.run("xdotool", "key", "Return")
+        self.assertIsNotNone(self.site.wait_for_request("GET /game?", timeout=30, after=seen),
+                             "the game window did not open the game page")
+        game = wait_for(lambda: (lambda ids: ids[0] if len(ids) == 1 else None)(self.titled_windows()), 30)
+        self.assertIsNotNone(game, "no game window")
+        return game
+
+    def geometry(self, window):
+        return self.desktop.window_geometry(window)
+
+    def wait_geometry(self, window, expected, timeout=10.0):
+        found = wait_for(lambda: self.geometry(window) == expected, timeout)
+        self.assertTrue(found, f"geometry {self.geometry(window)}, expected {expected}")
+
+    def click(self, x, y):
+        self.desktop.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def drag(self, start, end, steps=10):
+        """Presses at `start`, moves to `end` in steps and releases there."""
+        self.desktop.run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]))
+        self.desktop.run("xdotool", "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.desktop.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.desktop.run("xdotool", "mouseup", "1")
+
+    def centred_minimum(self):
+        x, y, width, height = self.work_area
+        return ((width - MINIMUM[0]) // 2 + x, (height - MINIMUM[1]) // 2 + y) + MINIMUM
+
+    def restore_resize_move_and_maximise(self, game):
+        """The sizing and display states every desktop must get right."""
+        work = self.work_area
+        self.click(*self.button_centre(10, work))
+        restored = self.centred_minimum()
+        self.wait_geometry(game, restored)
+        Screenshot(self.desktop, self.shot_prefix + "restored.png")
+
+        # The left edge: outwards it grows; inwards it stops at the minimum width.
+        left, top, width, height = restored
+        self.drag((left + 1, top + 300), (left - 99, top + 300))
+        self.wait_geometry(game, (left - 100, top, width + 100, height))
+        self.drag((left - 99, top + 300), (left + 201, top + 300))
+        grown = self.geometry(game)
+        self.assertEqual(grown[2:], (MINIMUM[0], height), "stops at the minimum width")
+
+        # The free part of the title band moves it.
+        band = (grown[0] + grown[2] // 2, grown[1] + 14)
+        self.drag(band, (band[0] - 60, band[1] + 40))
+        self.wait_geometry(game, (grown[0] - 60, grown[1] + 40) + grown[2:])
+
+        # A double click in the band maximises it again.
+        moved = self.geometry(game)
+        self.desktop.run("xdotool", "mousemove", "--sync", str(moved[0] + moved[2] // 2), str(moved[1] + 14))
+        self.desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.wait_geometry(game, work)
+
+    def close_with_the_question(self, client, game):
+        """The close button asks; the default answer keeps the game, OK ends the program."""
+        def ask():
+            self.click(*self.button_centre(5, self.geometry(game)))
+            box = self.desktop.find_window(NAME)
+            self.assertIsNotNone(box, "no question")
+            return box
+
+        box = ask()
+        Screenshot(self.desktop, self.shot_prefix + "close-question.png")
+        self.desktop.press(box, "Return")
+        self.assertTrue(wait_for(lambda: box not in self.desktop.run(
+            "xdotool", "search", "--onlyvisible", "--name", f"^{NAME}$", check=False).stdout.split()))
+        self.assertIsNone(client.poll(), "the default answer keeps the game running")
+        self.assertEqual(self.titled_windows(), [game])
+
+        box = ask()
+        self.desktop.press(box, "Tab")
+        self.desktop.press(box, "Return")
+        self.assertEqual(client.wait(20), 0)
+
+
+class GameWindowUnderAWindowManager(GameWindowTest):
+    shot_prefix = "game-wm-"
+
+    def test_from_login_to_close(self):
+        client = self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+
+        # A taskbar entry with the configured title.
+        self.assertIn(hex(int(game))[2:], self.desktop.root_property("_NET_CLIENT_LIST"))
+        self.assertIn(f'"{self.title}"', self.desktop.window_property(game, "_NET_WM_NAME"))
+        self.assertNotIn("SKIP_TASKBAR", self.desktop.window_property(game, "_NET_WM_STATE") or "")
+
+        # The title band spans the width; the panel stays visible below the window.
+        band_x, band_y = self.edge(2)[:2]
+        row = self.edge(2)[3] - 2  # below the band's buttons and texts
+        expected = self.sheet.pixel(band_x, band_y + row)[:3]
+
+        def band_drawn():
+            shot = Screenshot(self.desktop, self.shot_prefix + "maximised.png")
+            return shot if all(close_to(shot.pixel(x, row), expected) for x in range(0, SCREEN[0], 8)) else None
+        shot = wait_for(band_drawn)
+        self.assertIsNotNone(shot, f"the title band does not span the width; see {self.shot_prefix}maximised.png")
+        panel = shot.pixel(SCREEN[0] // 2, SCREEN[1] - PANEL_HEIGHT // 2)
+        self.assertNotEqual(panel, shot.pixel(SCREEN[0] // 2, SCREEN[1] - PANEL_HEIGHT - 20), "the panel shows")
+
+        self.restore_resize_move_and_maximise(game)
+        self.close_with_the_question(client, game)
+
+    def test_logout_starts_a_new_client_and_ends_this_one(self):
+        client = self.start()
+        before = set(processes_of(self.client_path))
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+
+        # The toggle follows the welcome line: found by its picture in the band.
+        toggle = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_d.png"))
+        top = int(self.config["global"]["loginDescY"]) - 1
+
+        def toggle_at():
+            shot = Screenshot(self.desktop, self.shot_prefix + "before-logout.png")
+            for x in range(int(self.config["global"]["loginDescX"]), SCREEN[0] // 2):
+                if all(close_to(shot.pixel(x + dx, top + dy), toggle.pixel(dx, dy)[:3], 8)
+                       for dx, dy in ((toggle.width // 2, 1), (1, toggle.height // 2),
+                                      (toggle.width // 2, toggle.height // 2))):
+                    return x
+            return None
+        x = wait_for(toggle_at)
+        self.assertIsNotNone(x, "no account-bar toggle after the welcome line")
+        self.click(x + toggle.width // 2, top + toggle.height // 2)
+
+        # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
+        background = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_bg.png"))
+        shot = wait_for(lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
+                                 else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
+        self.assertIsNotNone(shot, "the account bar did not show above the page")
+        seen = len(self.site.requests())
+        self.click(70 + 250 + 25, 30 + 10 + 12)
+        self.assertEqual(client.wait(20), 0, "the game window ended")
+        self.assertIsNotNone(self.site.wait_for_request("GET /login", timeout=30, after=seen),
+                             "the new client's launcher loaded its page")
+        started = wait_for(lambda: set(processes_of(self.client_path)) - before - {client.pid})
+        self.assertTrue(started, "no new client process")
+        for pid in started:
+            os.kill(pid, 15)
+        wait_for(lambda: not (set(processes_of(self.client_path)) & started))
+
+
+class GameWindowWithoutAWindowManager(GameWindowTest):
+    """Without a window manager the work area is the screen; GDK runs the sizing loop itself."""
+    with_window_manager = False
+    shot_prefix = "game-nowm-"
+
+    def test_covers_the_screen_and_sizes_by_its_frame(self):
+        client = self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        self.restore_resize_move_and_maximise(game)
+        self.close_with_the_question(client, game)
+
+
+if __name__ == "__main__":
+    unittest.main()
