@@ -53,7 +53,8 @@ bool CGameDialog::Initialise() {
   // The chat button's timer ticks only while the button blinks (StartBlinking).
   accountBar_ = std::make_unique<LoginDlg>(platform, context_, *this);
   accountBar_->CreateBar(*this);
-  SetIcon(res::ProgramIcon());
+  icon_ = res::ProgramIcon();
+  SetIcon(icon_);
   titleFont_ = platform.GetMenuFont();
   titleFont_.weight = 700;
   welcomeFont_ = titleFont_;

@@ -138,6 +138,7 @@ class CGameDialog : public Dialog, public AccountBarHost {
   GameContext context_;
   std::string gameUrl_;
   std::unique_ptr<GameDialogCallback> scriptObject_;
+  Bitmap icon_;
   std::unique_ptr<CWebBrowserEx> browser_;
   CWebPage page_;
   std::vector<std::unique_ptr<CxSkinButton>> titleButtons_;

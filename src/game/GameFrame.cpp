@@ -2,11 +2,12 @@
 // children out for the window's size.
 #include "game/GameDialog.h"
 
+#include <algorithm>
+
 #include "game/GameGeometry.h"
 #include "game/WelcomeLine.h"
 #include "platform/Canvas.h"
 #include "platform/Platform.h"
-#include "res/GameTemplates.h"
 #include "skin/Configuration.h"
 #include "skin/ControlBounds.h"
 #include "state/AccountState.h"
@@ -31,10 +32,9 @@ void CGameDialog::DrawFrame(Canvas& canvas) {
   if (IsIconic()) {
     const Platform& platform = GetPlatform();
     canvas.FillRect(client, platform.GetSysColour(SysColour::kButtonFace));
-    const Bitmap icon = res::ProgramIcon();
     const Point at{(client.Width() - kSystemIconSize + 1) / 2, (client.Height() - kSystemIconSize + 1) / 2};
-    canvas.StretchBitmap(icon, Rect{0, 0, icon.Width(), icon.Height()}, Rect::At(at, Size{kSystemIconSize, kSystemIconSize}),
-                         BitmapMode::kBlend);
+    canvas.StretchBitmap(icon_, Rect{0, 0, icon_.Width(), icon_.Height()},
+                         Rect::At(at, Size{kSystemIconSize, kSystemIconSize}), BitmapMode::kBlend);
     return;
   }
   if (fullScreen_) return;

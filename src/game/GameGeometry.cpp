@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skin/ConfigSchema.h"
 #include "skin/Configuration.h"
 #include "skin/ControlBounds.h"
 

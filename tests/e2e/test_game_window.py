@@ -250,6 +250,16 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         self.assertNotEqual(panel, shot.pixel(SCREEN[0] // 2, SCREEN[1] - PANEL_HEIGHT - 20), "the panel shows")
 
         self.restore_resize_move_and_maximise(game)
+
+        # The minimise button minimises through the window manager; activated again from the
+        # taskbar, the window comes back maximised.
+        self.click(*self.button_centre(7, self.work_area))
+        self.assertTrue(wait_for(lambda: "Iconic" in (self.desktop.window_property(game, "WM_STATE") or "")),
+                        "the window manager did not minimise the window")
+        self.desktop.run("xdotool", "windowactivate", "--sync", game, check=False)
+        self.assertTrue(wait_for(lambda: "Normal" in (self.desktop.window_property(game, "WM_STATE") or "")))
+        self.wait_geometry(game, self.work_area)
+
         self.close_with_the_question(client, game)
 
     def test_logout_starts_a_new_client_and_ends_this_one(self):

@@ -191,7 +191,7 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
   }
 
   const std::string_view object = rest.substr(authorityEnd);
-  if (object.empty() || object.front() != '/') parts.object.assign("/");
+  if (object.empty() || object.front() != '/') parts.object.push_back('/');
   parts.object.append(object);
   return parts;
 }
