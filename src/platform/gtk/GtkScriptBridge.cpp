@@ -79,7 +79,11 @@ ScriptValue ValueOf(JSCValue* value, size_t units) {
 
 std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
   std::string names;
-  for (const std::u16string& name : methodNames) names += (names.empty() ? "" : ",") + JsStringLiteral(name);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "text" + std::string.
+  for (const std::u16string& name : methodNames) {
+    if (!names.empty()) names.push_back(',');
+    names.append(JsStringLiteral(name));
+  }
   // Arguments that postMessage cannot carry (functions, symbols, big integers) or that the
   // client never reads (objects) travel as {}, which arrives as a value of kind "other".
   return R"JS((function () {
