@@ -38,7 +38,7 @@ ShortcutResult EnsureDesktopShortcut(Platform& platform, const std::string& desk
   const std::string target = folder + platform.ProgramFileName(name);
   if (!FindLinkTo(platform, target, desktopDir)) {
     // The program starts in its own folder, where it keeps its update files.
-    const ShortcutSpec shortcut{exe, name, cut == 0 ? folder : folder.substr(0, cut)};
+    const ShortcutEntry shortcut{exe, name, cut == 0 ? folder : folder.substr(0, cut)};
     // A failure to write is silent; the start goes on.
     platform.WriteShortcut(JoinPath(desktopDir, platform.ShortcutFileName(name)), shortcut);
   }

@@ -68,7 +68,7 @@ class Platform : protected Backend {
   // The program the shortcut at `path` starts; empty when it is unreadable or not a shortcut.
   std::optional<std::string> ReadShortcutTarget(const std::string& path) const;
   // Writes (or overwrites) a shortcut at `path`.
-  bool WriteShortcut(const std::string& path, const ShortcutSpec& shortcut) const;
+  bool WriteShortcut(const std::string& path, const ShortcutEntry& shortcut) const;
   // --- end of the system's conventions ---
 
   // --- Replacing the running program (self-update) ---
@@ -204,10 +204,10 @@ class Platform : protected Backend {
   int TrackPopupMenu(const PopupMenu& menu, Point screen, Window& owner);
   // Whether a notification area runs on the desktop now, to show the icons of TrayIcon.
   bool HasNotificationArea() const { return HasNotificationAreaImpl(); }
-  // The notification-area icon of `owner` that `spec` describes; null when none can be made.
+  // The notification-area icon of `owner` that `settings` describes; null when none can be made.
   // TrayIcon calls it; mouse events on the icon reach `owner` as TrayIcon.h says.
-  std::unique_ptr<TrayIconPeer> CreateTrayIconPeer(Window& owner, const TrayIconSpec& spec) {
-    return CreateTrayIconPeerImpl(owner, spec);
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeer(Window& owner, const TrayIconSettings& settings) {
+    return CreateTrayIconPeerImpl(owner, settings);
   }
   // Deletes every entry of the disk and memory caches that the browser controls share, for
   // every site, and returns when that is done; cookies and the pages' stored data stay. False
@@ -260,7 +260,7 @@ class Platform : protected Backend {
   // id of an item of `menu` or 0.
   virtual int TrackPopupMenuImpl(const PopupMenu& menu, Point screen, Window& owner) = 0;
   virtual bool HasNotificationAreaImpl() const = 0;
-  virtual std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) = 0;
+  virtual std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSettings& settings) = 0;
   virtual bool CleanBrowserCacheImpl() = 0;
   virtual bool StartProgramImpl(const std::string& program, const std::vector<std::string>& args) = 0;
 

@@ -6,7 +6,7 @@ namespace mc {
 
 // A desktop shortcut: the program it starts, the name the desktop shows for it and the folder
 // the program starts in. Paths and names are in the file system's encoding.
-struct ShortcutSpec {
+struct ShortcutEntry {
   std::string target;
   std::string displayName;
   std::string workingDirectory;

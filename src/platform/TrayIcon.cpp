@@ -7,10 +7,10 @@ namespace mc {
 
 TrayIcon::~TrayIcon() = default;
 
-bool TrayIcon::Add(Window& owner, const TrayIconSpec& spec) {
+bool TrayIcon::Add(Window& owner, const TrayIconSettings& settings) {
   // The notification area keeps one icon per owner and id, as the window system's does.
   if (peer_ || !owner.IsCreated()) return false;
-  peer_ = owner.GetPlatform().CreateTrayIconPeer(owner, spec);
+  peer_ = owner.GetPlatform().CreateTrayIconPeer(owner, settings);
   return peer_ != nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace mc {
 class Window;
 
 // What an icon in the desktop's notification area shows and how it reports.
-struct TrayIconSpec {
+struct TrayIconSettings {
   unsigned id = 0;               // tells a window's icons apart
   unsigned callbackMessage = 0;  // the message the owner gets for mouse events on the icon
   Bitmap icon;
@@ -48,7 +48,7 @@ class TrayIcon {
   // Puts the icon into the notification area for `owner`. False when it is there already (it
   // stays as it is) or the desktop cannot make one. Where a notification area runs, it has
   // taken the icon when Add returns, unless it did not within a short wait; IsShown tells.
-  bool Add(Window& owner, const TrayIconSpec& spec);
+  bool Add(Window& owner, const TrayIconSettings& settings);
   // Changes the tip of the icon; false when it is not there.
   bool SetTip(const std::string& tipGbk);
   // Takes the icon away; false when it is not there.

@@ -53,7 +53,7 @@ class GtkPlatform : public Platform {
   // cache (GtkBrowserCache.cpp).
   int TrackPopupMenuImpl(const PopupMenu& menu, Point screen, Window& owner) override;
   bool HasNotificationAreaImpl() const override;
-  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) override;
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSettings& settings) override;
   bool CleanBrowserCacheImpl() override;
 
  private:

@@ -32,12 +32,12 @@ GdkPixbuf* PixbufOf(const Bitmap& icon) {
 
 class GtkTrayIconPeer final : public TrayIconPeer {
  public:
-  GtkTrayIconPeer(Platform& platform, uint64_t ownerHandle, const TrayIconSpec& spec)
-      : platform_(platform), ownerHandle_(ownerHandle), id_(spec.id), callbackMessage_(spec.callbackMessage) {
-    GdkPixbuf* pixbuf = PixbufOf(spec.icon);
+  GtkTrayIconPeer(Platform& platform, uint64_t ownerHandle, const TrayIconSettings& settings)
+      : platform_(platform), ownerHandle_(ownerHandle), id_(settings.id), callbackMessage_(settings.callbackMessage) {
+    GdkPixbuf* pixbuf = PixbufOf(settings.icon);
     icon_ = pixbuf != nullptr ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new();
     if (pixbuf != nullptr) g_object_unref(pixbuf);
-    SetTip(spec.tipGbk);
+    SetTip(settings.tipGbk);
     g_signal_connect(icon_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(icon_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
   }
@@ -119,8 +119,8 @@ G_GNUC_END_IGNORE_DEPRECATIONS
 
 bool GtkPlatform::HasNotificationAreaImpl() const { return NotificationAreaRuns(); }
 
-std::unique_ptr<TrayIconPeer> GtkPlatform::CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) {
-  auto peer = std::make_unique<GtkTrayIconPeer>(*this, owner.GetSafeHandle(), spec);
+std::unique_ptr<TrayIconPeer> GtkPlatform::CreateTrayIconPeerImpl(Window& owner, const TrayIconSettings& settings) {
+  auto peer = std::make_unique<GtkTrayIconPeer>(*this, owner.GetSafeHandle(), settings);
   // Without a notification area nothing will take the icon now; waiting would only delay the
   // caller. The icon stays ready and docks if a tray starts later.
   if (NotificationAreaRuns()) peer->WaitUntilShown(kDockWaitMs);

@@ -156,8 +156,8 @@ class SimPlatform : public Platform {
     return menus_.Track(menu, screen, owner, failures_);
   }
   bool HasNotificationAreaImpl() const override { return tray_.AreaRunning(); }
-  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSpec& spec) override {
-    return tray_.NewIcon(owner, spec);
+  std::unique_ptr<TrayIconPeer> CreateTrayIconPeerImpl(Window& owner, const TrayIconSettings& settings) override {
+    return tray_.NewIcon(owner, settings);
   }
   bool CleanBrowserCacheImpl() override {
     ++browserCacheCleans_;

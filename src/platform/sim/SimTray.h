@@ -46,7 +46,7 @@ class SimTray : protected Backend {
   bool Mouse(const Window& owner, unsigned id, MessageKind kind);
 
   // The backend's peer of a new icon.
-  std::unique_ptr<TrayIconPeer> NewIcon(Window& owner, const TrayIconSpec& spec);
+  std::unique_ptr<TrayIconPeer> NewIcon(Window& owner, const TrayIconSettings& settings);
 
  private:
   Platform& platform_;

@@ -122,7 +122,7 @@ class ServicesDialog final : public Dialog, public BrowserEventTable {
     } else if (command == "area") {
       Say(std::string("AREA ") + (GetPlatform().HasNotificationArea() ? "1" : "0"));
     } else if (command == "add") {
-      const bool added = icon_.Add(*this, TrayIconSpec{kIconId, kTrayMessage, IconPicture(), "mc-tray-icon"});
+      const bool added = icon_.Add(*this, TrayIconSettings{kIconId, kTrayMessage, IconPicture(), "mc-tray-icon"});
       Say(std::string("ADDED ") + (added ? "1" : "0") + " SHOWN " + (icon_.IsShown() ? "1" : "0"));
     } else if (command == "delete") {
       Say(std::string("DELETED ") + (icon_.Delete() ? "1" : "0"));

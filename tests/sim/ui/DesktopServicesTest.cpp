@@ -68,8 +68,8 @@ TEST(PopupMenus, AMenuNobodyAnswersOrAnsweredWithAForeignIdFailsTheTestAndIsDism
   EXPECT_EQ(platform.Menus().Shown()[0].chosen, 0);
 }
 
-TrayIconSpec Spec(unsigned id, std::string tip) {
-  return TrayIconSpec{id, kTrayMessage, test::Solid(16, 16, 0xFF2060A0), std::move(tip)};
+TrayIconSettings Settings(unsigned id, std::string tip) {
+  return TrayIconSettings{id, kTrayMessage, test::Solid(16, 16, 0xFF2060A0), std::move(tip)};
 }
 
 TEST(TrayIcons, MouseEventsReachTheOwnerAsItsNotificationWithIconIdAndMouseMessage) {
@@ -78,7 +78,7 @@ TEST(TrayIcons, MouseEventsReachTheOwnerAsItsNotificationWithIconIdAndMouseMessa
   ASSERT_TRUE(owner.CreateAt(Rect{0, 0, 100, 100}));
   owner.ShowWindow(ShowState::kHide);  // a boss key hides the window; its icon still answers
   TrayIcon icon;
-  ASSERT_TRUE(icon.Add(owner, Spec(128, "tip")));
+  ASSERT_TRUE(icon.Add(owner, Settings(128, "tip")));
   EXPECT_TRUE(icon.IsShown());
 
   for (MessageKind kind : {MessageKind::kLButtonDown, MessageKind::kLButtonUp, MessageKind::kLButtonDblClk,
@@ -100,11 +100,11 @@ TEST(TrayIcons, AreAddedOnceChangeTheirTipAndAfterDeletionHearNothing) {
   SimPlatform platform;
   NotifiedWindow owner(platform);
   TrayIcon icon;
-  EXPECT_FALSE(icon.Add(owner, Spec(128, "tip")));  // the owner has no window yet
+  EXPECT_FALSE(icon.Add(owner, Settings(128, "tip")));  // the owner has no window yet
   ASSERT_TRUE(owner.CreateAt(Rect{0, 0, 100, 100}));
 
-  ASSERT_TRUE(icon.Add(owner, Spec(128, "first")));
-  EXPECT_FALSE(icon.Add(owner, Spec(128, "second")));  // already there: stays as it was
+  ASSERT_TRUE(icon.Add(owner, Settings(128, "first")));
+  EXPECT_FALSE(icon.Add(owner, Settings(128, "second")));  // already there: stays as it was
   ASSERT_EQ(platform.Tray().Icons().size(), 1u);
   const SimTray::IconRecord& record = platform.Tray().Icons()[0];
   EXPECT_EQ(record.tip, "first");
@@ -121,7 +121,7 @@ TEST(TrayIcons, AreAddedOnceChangeTheirTipAndAfterDeletionHearNothing) {
   EXPECT_TRUE(owner.notified.empty());
 
   // The same icon comes back as a new one, and it outlives its owner's window quietly.
-  ASSERT_TRUE(icon.Add(owner, Spec(128, "again")));
+  ASSERT_TRUE(icon.Add(owner, Settings(128, "again")));
   EXPECT_EQ(platform.Tray().Icons().size(), 2u);
   owner.DestroyWindow();
   EXPECT_FALSE(platform.Tray().Mouse(owner, 128, MessageKind::kLButtonUp));
@@ -135,7 +135,7 @@ TEST(TrayIcons, WithoutANotificationAreaAnIconIsAddedButNotShownUntilOneRuns) {
   EXPECT_FALSE(platform.HasNotificationArea());
 
   TrayIcon icon;
-  ASSERT_TRUE(icon.Add(owner, Spec(128, "tip")));
+  ASSERT_TRUE(icon.Add(owner, Settings(128, "tip")));
   EXPECT_TRUE(icon.IsAdded());
   EXPECT_FALSE(icon.IsShown());
   EXPECT_FALSE(platform.Tray().Mouse(owner, 128, MessageKind::kLButtonUp));  // nothing to click

@@ -22,7 +22,7 @@ bool Platform::IsShortcutFileName(std::string_view fileName) const {
 
 std::optional<std::string> Platform::ReadShortcutTarget(const std::string& path) const { return ReadLinkTarget(path); }
 
-bool Platform::WriteShortcut(const std::string& path, const ShortcutSpec& shortcut) const {
+bool Platform::WriteShortcut(const std::string& path, const ShortcutEntry& shortcut) const {
   return WriteLink(path, shortcut.target, shortcut.displayName, shortcut.workingDirectory);
 }
 
