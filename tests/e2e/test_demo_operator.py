@@ -21,7 +21,7 @@ HOSTILE = [
 ]
 
 # The game page's own click handlers; no value from the address may add or change one.
-GAME_HANDLERS = {"call(6, serverTitle, '')", "call(4, '/service?from=game;ref=hud', '')", "call(2)", "call(1)"}
+GAME_HANDLERS = {"call(6, serverTitle, '')", "call(4, location.origin + '/service?from=game;ref=hud', '')", "call(2)", "call(1)"}
 
 
 class Site(unittest.TestCase):
@@ -89,7 +89,10 @@ class RequestLog(Site):
                 # A plain request after it proves the reader is still going and that nothing came between.
                 self.get("/login")
                 self.assertIsNotNone(self.site.wait_for_request("GET /login 200", after=seen))
-                self.assertEqual(self.site.requests()[seen:], [line, "GET /login 200"])
+                self.assertIsNotNone(self.site.wait_for_request(line, after=seen))
+                # Each connection thread logs once its answer is out, so the two lines may come
+                # in either order.
+                self.assertCountEqual(self.site.requests()[seen:], [line, "GET /login 200"])
 
 
 class CrowdedConnections(Site):
