@@ -4,7 +4,9 @@
 #   With a display: the launcher opens there; log in on its page and the game window opens on the
 #   game page; its close button (or the desktop's close) asks before the client ends.
 #   Without one: a private Xvfb; the script logs in with xdotool, goes on into the game window,
-#   restores it and closes it, saves a screenshot of each stage and prints their paths.
+#   opens the account bar's server list, opens and hides the chat window, restores it, opens its
+#   settings menu, switches full screen on and off with F11 and closes it, saves a screenshot of
+#   each stage and prints their paths.
 # Everything the script starts is stopped when it ends, also on Ctrl-C.
 # MC_BUILD_DIR picks another build folder (default build/).
 set -euo pipefail
@@ -191,12 +193,113 @@ wait_for 60 game_window || fail "no game window over the screen within 60 s"
 sleep 1.5 # the game page draws its first frames
 screenshot game-maximised
 
+# The login asked the account service for the player's data and made the chat window: the
+# welcome line greets the player, and the account bar, opened by the toggle after the line, lists
+# the account's servers with the current one chosen.
+login_done() { grep -q '^GET /chat?' "$run/operator.log"; }
+wait_for 30 login_done || fail "the login did not finish: $(grep -E '^(SIGN|GET /api)' "$run/operator.log")"
+sleep 0.5 # the frame repaints with the player's name
+screenshot welcome
+# The middle of the account-bar toggle or of the bar's server list on the screen, found in a
+# screenshot by the skin's pictures: the toggle by its own, the list where the bar's background
+# does not show, below the server field and left of the bar's buttons.
+locate() {
+  python3 - "$1" "$run/skin/config" "$X" "$Y" "$(cg_value global loginDescX)" "$(cg_value global loginDescY)" <<'PY'
+import subprocess, sys, tempfile
+what, skin = sys.argv[1], sys.argv[2]
+ox, oy, desc_x, desc_y = map(int, sys.argv[3:7])
+
+def picture(path):
+    w, h = map(int, subprocess.run(["convert", path, "-format", "%w %h", "info:"], capture_output=True, text=True,
+                                   check=True).stdout.split())
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return w, h, lambda x, y: raw[(y * w + x) * 3:(y * w + x) * 3 + 3]
+
+def near(a, b, tolerance):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+    subprocess.run(f"xwd -root -silent | convert xwd:- {shot.name}", shell=True, check=True)
+    screen_width, _, screen = picture(shot.name)
+if what == "toggle":
+    w, h, toggle = picture(f"{skin}/login_d.png")
+    top = oy + desc_y - 1
+    for x in range(ox + desc_x, ox + screen_width // 2):
+        if all(near(screen(x + dx, top + dy), toggle(dx, dy), 8) for dx, dy in ((w // 2, 1), (1, h // 2), (w // 2, h // 2))):
+            print(x + w // 2, top + h // 2)
+            break
+else:
+    w, h, bar = picture(f"{skin}/login_bg.png")
+    left, top, width = ox + 70, oy + 30, min(w, 240)
+    def differs(x, y):
+        return not near(screen(left + x, top + y), bar(x, y), 24)
+    rows = [y for y in range(h // 2, h) if any(differs(x, y) for x in range(width))]
+    if rows:
+        middle = (rows[0] + rows[-1]) // 2
+        columns = [x for x in range(width) if differs(x, middle)]
+        print(left + (columns[0] + columns[-1]) // 2, top + middle)
+PY
+}
+read -r toggle_x toggle_y < <(locate toggle) || fail "no account-bar toggle after the welcome line"
+xdotool mousemove --sync "$toggle_x" "$toggle_y" click 1
+sleep 0.5
+read -r list_x list_y < <(locate servers) || fail "no server list in the account bar"
+xdotool mousemove --sync "$list_x" "$list_y" click 1
+sleep 0.5
+screenshot account-bar-servers
+xdotool key Escape
+sleep 0.3
+xdotool mousemove --sync "$toggle_x" "$toggle_y" click 1
+
+# The login opened the hidden chat window; its page names the agent, whose name comes up on the
+# chat button (400 from the right of the title band). The button shows the chat window, and
+# hides it again.
+chat_named() { grep -q '^GET /marker/chat?event=agent' "$run/operator.log"; }
+wait_for 30 chat_named || fail "the chat page did not name its agent"
+chat_window() { xdotool search --onlyvisible --name '正在和您通话$' >/dev/null 2>&1; }
+chat_hidden() { ! chat_window; }
+sleep 0.5 # the chat button paints the name
+xdotool mousemove --sync $((X + WIDTH - 400 + 50)) $((Y + 13)) click 1
+wait_for 10 chat_window || fail "the chat button did not show the chat window"
+sleep 1 # the chat page paints
+screenshot chat-window
+xdotool mousemove --sync $((X + WIDTH - 400 + 50)) $((Y + 13)) click 1
+wait_for 10 chat_hidden || fail "the chat button did not hide the chat window"
+
 click_button 10 maximised
 min_width=$(cg_value global minGameWidth)
 game_restored() { eval "$(xdotool getwindowgeometry --shell "$window")"; [ "$WIDTH" = "$min_width" ]; }
 wait_for 10 game_restored || fail "the restore button did not restore the game window"
 sleep 0.5
 screenshot game-restored
+
+# The settings menu opens below its button; Escape closes it again.
+settings_menu() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+  done
+  return 1
+}
+click_button 11 restored
+wait_for 10 settings_menu || fail "the settings button did not open its menu"
+sleep 0.3
+screenshot settings-menu
+xdotool key Escape
+menu_closed() { ! settings_menu; }
+wait_for 10 menu_closed || fail "Escape did not close the settings menu"
+
+# F11 switches full screen on and off (keys go to the window under the pointer).
+game_full_screen() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = "$screen_width" ] && [ "$HEIGHT" = "$screen_height" ]
+}
+xdotool key F11
+wait_for 10 game_full_screen || fail "F11 did not enter full screen"
+sleep 1.5 # the page lays itself out for the new size
+screenshot full-screen
+xdotool key F11
+wait_for 10 game_restored || fail "F11 did not leave full screen"
 
 # The close button asks; OK (the second button, after Tab) ends the program.
 click_button 5 restored

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   zlib1g-dev libminizip-dev libsimpleini-dev libpng-dev libcairo2-dev libpango1.0-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libssl-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libcurl3-gnutls libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcpp-httplib-dev
   xvfb xdotool x11-apps x11-utils imagemagick python3 fonts-noto-cjk
   openbox trayer libx11-dev

@@ -51,14 +51,19 @@ std::string AccountService::ExpectedSign(const AccountRequest& r) const {
   return Md5Hex(r.platform + r.gkey + r.skey + r.type + "#" + key_);
 }
 
+std::string PlayerName(const std::string& account) { return "云海游侠·" + account; }
+
+bool AccountService::SignatureValid(const AccountRequest& r) const {
+  const std::string expected = ExpectedSign(r);
+  // Compared in constant time, so the answer's timing tells nothing about the right signature.
+  return r.sign.size() == expected.size() && CRYPTO_memcmp(r.sign.data(), expected.data(), expected.size()) == 0;
+}
+
 std::string AccountService::Answer(const AccountRequest& r) const {
   auto error = [](int code, const std::string& message) {
     return "{\"errno\":" + std::to_string(code) + ",\"errmsg\":" + PhpJsonString(message) + ",\"data\":[]}";
   };
-  const std::string expected = ExpectedSign(r);
-  // Compared in constant time, so the answer's timing tells nothing about the right signature.
-  if (r.sign.size() != expected.size() || CRYPTO_memcmp(r.sign.data(), expected.data(), expected.size()) != 0)
-    return error(1001, "签名错误");
+  if (!SignatureValid(r)) return error(1001, "签名错误");
   if (r.gkey.empty()) return error(1002, "请先登录");
   if (r.type == "4") {
     return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"server_id\":1,\"server_name\":" + PhpJsonString("双线一区 · 苍穹") +
@@ -74,7 +79,7 @@ std::string AccountService::Answer(const AccountRequest& r) const {
       all += "{\"server_name\":" + PhpJsonString(name) + ",\"server_url\":" +
              PhpJsonString(baseUrl_ + path + "&platform=" + r.platform + "&gkey=" + r.gkey) + "}";
     }
-    return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"user_name\":" + PhpJsonString(r.gkey) +
+    return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"user_name\":" + PhpJsonString(PlayerName(r.gkey)) +
            ",\"gsurl\":" + PhpJsonString(baseUrl_ + "/chat?user=" + r.gkey) +
            ",\"logout_url\":" + PhpJsonString(baseUrl_ + "/logout?gkey=" + r.gkey) + ",\"vip\":3,\"allserver\":[" + all +
            "]}}";

@@ -58,13 +58,15 @@ std::string GamePage(const std::string& server, const std::string& platform, con
 body{background:radial-gradient(ellipse at 50% 30%,#2b3d74,#0b1022 70%)}
 #stage{position:absolute;inset:0}
 .hud{position:absolute;left:16px;bottom:16px;display:flex;gap:8px}
-.hud button{background:#1c2544cc;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:6px 12px;cursor:pointer}
+.hud button{box-sizing:border-box;width:88px;height:32px;background:#1c2544cc;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;cursor:pointer}
 h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter-spacing:6px;text-shadow:0 2px 8px #000}
+#emblem{position:absolute;right:16px;bottom:16px;width:48px;height:48px;background:url(/game/emblem.svg)}
 </style></head><body><canvas id="stage"></canvas>
 <h1>苍穹之城 · 第)HTML" + HtmlText(server) + R"HTML(区</h1>
+<div id="emblem"></div>
 <div class="hud">
   <button onclick="call(6, serverTitle, '')">标题</button>
-  <button onclick="call(4, '/service?from=game;ref=hud', '')">客服链接</button>
+  <button onclick="call(4, location.origin + '/service?from=game;ref=hud', '')">客服链接</button>
   <button onclick="call(2)">重启</button>
   <button onclick="call(1)">退出</button>
 </div>
@@ -114,24 +116,11 @@ window.addEventListener("load", () => call(7, )HTML" + ScriptString(login) + R"H
 </script></body></html>)HTML";
 }
 
-std::string ChatPage(const std::string& user) {
-  return std::string(kHead) + R"HTML(<title>在线客服</title><style>
-#log{position:absolute;inset:12px 12px 60px;overflow:auto}
-.m{margin:6px 0;padding:8px 10px;border-radius:6px;background:#1c2544}
-form{position:absolute;left:12px;right:12px;bottom:12px;display:flex;gap:8px}
-input{flex:1;height:32px;background:#161d33;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:0 8px}
-button{background:#d8a443;border:0;border-radius:4px;padding:0 14px}
-</style></head><body><div id="log"><div class="m">客服小美：您好，)HTML" + HtmlText(user) + R"HTML(，请问有什么可以帮您？</div></div>
-<form id="f"><input id="t" placeholder="输入消息"><button>发送</button></form>
-<script>
-function ext(name, ...a) { if (window.external && window.external[name]) window.external[name](...a); }
-window.addEventListener("load", () => { ext("getGsName", "客服小美"); setTimeout(() => ext("getNewMsg"), 3000); });
-document.getElementById("f").addEventListener("submit", (e) => {
-  e.preventDefault();
-  const d = document.createElement("div"); d.className = "m"; d.textContent = "我：" + document.getElementById("t").value;
-  document.getElementById("log").appendChild(d); document.getElementById("t").value = "";
-});
-</script></body></html>)HTML";
+std::string GameEmblem() {
+  return R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48">
+<circle cx="24" cy="24" r="22" fill="#1c2544" stroke="#d8a443" stroke-width="3"/>
+<path d="M10 30 L24 10 L38 30 Z" fill="#cbb78a"/><rect x="20" y="30" width="8" height="8" fill="#8e3b2f"/>
+</svg>)SVG";
 }
 
 std::string InfoPage(const std::string& title, const std::string& text) {

@@ -9,7 +9,8 @@ namespace demo {
 std::string LoginPage(const std::string& base, const std::string& marker);
 std::string GamePage(const std::string& server, const std::string& platform, const std::string& gkey,
                      const std::string& skey);
-std::string ChatPage(const std::string& user);
+// The picture the game page shows, which browsers may keep in their cache (SVG).
+std::string GameEmblem();
 std::string InfoPage(const std::string& title, const std::string& text);
 
 }  // namespace demo

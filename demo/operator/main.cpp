@@ -3,6 +3,8 @@
 // is logged as one line on standard output (RequestLog.h).
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +13,12 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/socket.h>
 
 #include "AccountService.h"
+#include "ChatPage.h"
 #include "ConnectionThreads.h"
 #include "Pages.h"
 #include "RequestLog.h"
@@ -32,11 +36,12 @@ struct Options {
   std::string marker = skingen::kGameMarker;
   std::string version = "1.34";
   std::string updateExe;
+  int accountDelayMs = 0;  // how long the account service thinks before it answers
 };
 
 int Usage() {
   std::cerr << "usage: demo-operator [--port N (0: any free port)] [--key SIGNING_KEY] [--marker GAME_MARKER]\n"
-               "                     [--version VERSION_OFFERED] [--update-exe FILE]\n";
+               "                     [--version VERSION_OFFERED] [--update-exe FILE] [--account-delay-ms N]\n";
   return 2;
 }
 
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     else if (arg == "--marker") options.marker = value;
     else if (arg == "--version") options.version = value;
     else if (arg == "--update-exe") options.updateExe = value;
+    else if (arg == "--account-delay-ms") options.accountDelayMs = std::max(0, std::atoi(value.c_str()));
     else return Usage();
   }
 
@@ -111,13 +117,35 @@ int main(int argc, char** argv) {
                                    req.get_param_value("gkey"), req.get_param_value("skey")),
                     kHtml);
   });
+  // The game page's picture may be kept for a day. A browser that asks whether its copy is still
+  // current gets 304, so the request log tells a fetch (200) from a check (304).
+  server.Get("/game/emblem.svg", [](const httplib::Request& req, httplib::Response& res) {
+    const std::string tag = "\"emblem-1\"";
+    res.set_header("Cache-Control", "public, max-age=86400");
+    res.set_header("ETag", tag);
+    if (req.get_header_value("If-None-Match") == tag) {
+      res.status = 304;
+      return;
+    }
+    res.set_content(demo::GameEmblem(), "image/svg+xml");
+  });
   server.Get("/chat", [&](const httplib::Request& req, httplib::Response& res) {
     res.set_content(demo::ChatPage(req.get_param_value("user")), kHtml);
   });
+  server.Get("/marker/chat", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "image/gif"); });
   server.Get("/api/account", [&](const httplib::Request& req, httplib::Response& res) {
     const demo::AccountRequest request{req.get_param_value("platform"), req.get_param_value("gkey"),
                                        req.get_param_value("skey"), req.get_param_value("type"),
                                        req.get_param_value("sign")};
+    {
+      // Each signature check gets a line of its own, before the request's line.
+      std::lock_guard lock(logMutex);
+      const std::string line = std::string("SIGN ") + (accounts.SignatureValid(request) ? "ok" : "bad") +
+                               " type=" + demo::LogText(request.type) + " gkey=" + demo::LogText(request.gkey) + "\n";
+      std::fputs(line.c_str(), stdout);
+      std::fflush(stdout);
+    }
+    if (options.accountDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.accountDelayMs));
     res.set_content(accounts.Answer(request), "application/json; charset=utf-8");
   });
   server.Get("/logout", [](const httplib::Request&, httplib::Response& res) {

@@ -1,11 +1,15 @@
 #include "app/LauncherApp.h"
 
+#include <future>
+#include <system_error>
+
 #include "app/DesktopShortcut.h"
 #include "game/GameContext.h"
 #include "game/GameDialog.h"
 #include "launcher/LauncherContext.h"
 #include "launcher/LauncherTranslucentDlg.h"
 #include "platform/Platform.h"
+#include "platform/Timeline.h"
 #include "res/Texts.h"
 #include "skin/ConfigReader.h"
 #include "skin/ConfigSchema.h"
@@ -32,17 +36,19 @@ StartDecision LauncherApp::RunStartRoutine() {
                          kMbOk | kMbIconError);
     return Failed();
   }
-  // Web views are hosted from here on; their shared web process starts now, in parallel with
-  // the rest of the start-up, so the first page appears sooner.
-  platform_.StartBrowserEngine();
   DeleteUpdateLeftovers(platform_);
 
   if (!OpenSkinPackage(config_, platform_)) return Failed();
   if (!ReadConfiguration(config_, platform_)) return Failed();
   // A configuration without launcher links ends the start silently, by design.
   if (!ParseConfiguration(config_)) return {};
-  launcherBackground_ = LoadLauncherBackground(config_, platform_);
-  if (!launcherBackground_) return Failed();
+  TimelineMark("skin opened");
+  launcherBackground_ = DecodeBackgroundWhileTheEngineStarts();
+  if (!launcherBackground_) {
+    ShowLauncherBackgroundFailed(platform_);
+    return Failed();
+  }
+  TimelineMark("launcher background decoded");
 
   const std::string desktop = platform_.DesktopDirectory();
   if (desktop != platform_.CurrentDirectory()) {
@@ -51,6 +57,22 @@ StartDecision LauncherApp::RunStartRoutine() {
 
   if (config_.firstUrl.size() > 2) return {FirstWindow::kGame, CutToField(config_.firstUrl, kGameUrlField)};
   return {FirstWindow::kLauncher, {}};
+}
+
+// Web views are hosted from here on. Starting their engine is the longest step of the start (its
+// web process starts with it, and runs its own start-up in parallel with the rest of ours), and
+// decoding the launcher's background the longest of our own: the picture decodes on a thread of
+// its own meanwhile. Nothing else reads the skin package until it is done.
+std::optional<Bitmap> LauncherApp::DecodeBackgroundWhileTheEngineStarts() {
+  std::future<std::optional<Bitmap>> decoded;
+  try {
+    decoded = std::async(std::launch::async, [this] { return DecodeLauncherBackground(config_); });
+  } catch (const std::system_error&) {
+    // No thread to be had: decoded in turn below.
+  }
+  platform_.StartBrowserEngine();
+  TimelineMark("browser engine started");
+  return decoded.valid() ? decoded.get() : DecodeLauncherBackground(config_);
 }
 
 StartDecision LauncherApp::RunLauncher() {

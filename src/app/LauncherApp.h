@@ -63,6 +63,10 @@ class LauncherApp {
   CGameDialog* GameWindow() const { return gameWindow_; }
 
  private:
+  // Starts the browser engine and decodes the launcher's background at the same time; empty
+  // when the picture is missing or undecodable (the caller shows the message).
+  std::optional<Bitmap> DecodeBackgroundWhileTheEngineStarts();
+
   Platform& platform_;
   Configuration config_;
   std::optional<Bitmap> launcherBackground_;  // until it is handed to the launcher

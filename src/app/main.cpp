@@ -3,9 +3,11 @@
 
 #include "app/LauncherApp.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/Timeline.h"
 #include "update/VersionOption.h"
 
 int main(int argc, char** argv) {
+  mc::TimelineMark("main");
   // The version answer needs no display: a self-update asks it of a downloaded program.
   if (const std::optional<int> answered = mc::AnswerVersionOptionIfAsked(argc, argv)) return *answered;
   auto platform = mc::CreateDesktopPlatform();
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "microclient: cannot open the display\n");
     return 1;
   }
+  mc::TimelineMark("platform ready");
   mc::LauncherApp app(*platform);
   return app.InitInstance();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/CommandDispatcher.h"
 #include "game/GameDialogCallback.h"
 #include "game/GameGeometry.h"
 #include "platform/Codepage.h"
@@ -17,17 +18,12 @@
 #include "state/ChatState.h"
 
 namespace mc {
-namespace {
-
-// OK and Cancel with Cancel as the default, above every other window.
-constexpr unsigned kCloseQuestion = kMbOkCancel | kMbDefButton2 | kMbSystemModal | kMbTaskModal;
-
-}  // namespace
 
 CGameDialog::CGameDialog(Platform& platform, const GameContext& context)
     : Dialog(platform, res::GameDialogTemplate()),
       context_(context),
-      scriptObject_(std::make_unique<GameDialogCallback>()) {}
+      scriptObject_(std::make_unique<GameDialogCallback>(*this)),
+      commands_(std::make_unique<CommandDispatcher>(*this, context)) {}
 
 // The children go while this object can still hear of it; the script object goes after the
 // browser that hands it to the page.
@@ -81,6 +77,7 @@ bool CGameDialog::Initialise() {
   titleColour_ = Colour::FromColorRef(static_cast<uint32_t>(config.titleColor));
   ModifyStyleEx(0, kExStyleAppWindow);
 
+  BindFunctionKeys();
   initialised_ = true;
   MaximizeWindow();
   LayoutControls();
@@ -129,9 +126,15 @@ void CGameDialog::Restart() {
 
 void CGameDialog::OnOK() { OnCancel(); }
 
+void CGameDialog::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (commands_->OnPostedMessage(message, wParam, lParam)) return;
+  if (OnTrayMessage(message, wParam, lParam)) return;
+  Dialog::OnPostedMessage(message, wParam, lParam);
+}
+
 void CGameDialog::OnCancel() {
   Platform& platform = GetPlatform();
-  if (platform.MessageBox(this, context_.config.closeMsg, platform.ApplicationName(), kCloseQuestion) == kIdOk) {
+  if (platform.MessageBox(this, context_.config.closeMsg, platform.ApplicationName(), kQuestionStyle) == kIdOk) {
     EndDialog(kIdOk);
   }
 }
@@ -142,17 +145,21 @@ bool CGameDialog::OnCommand(int id, int notifyCode) {
       case kTitleButtonIdBase + kKindClose: OnOK(); return true;
       case kTitleButtonIdBase + kKindMaximise: MaximizeWindow(); return true;
       case kTitleButtonIdBase + kKindMinimise: ShowWindow(ShowState::kMinimize); return true;
+      case kTitleButtonIdBase + kKindBossKey: HideToTray(); return true;
       case kTitleButtonIdBase + kKindRestore: RestoreWindow(); return true;
+      case kTitleButtonIdBase + kKindSettings: ShowSettingsMenu(); return true;
       case kAccountBarToggleId: ToggleAccountBar(); return true;
       case kChatButtonId: ChatButtonClicked(); return true;
       default: break;
     }
   }
+  if (RunMenuCommand(id)) return true;
   return Dialog::OnCommand(id, notifyCode);
 }
 
 bool CGameDialog::PreTranslateMessage(const Message& msg) {
   if (msg.kind == MessageKind::kKeyDown && (msg.key == kVkReturn || msg.key == kVkEscape)) return false;
+  if (RunFunctionKey(msg)) return true;
   if (msg.kind == MessageKind::kLButtonDblClk && !fullScreen_) {
     const int top = GetWindowPlacement().normalPosition.top;
     const Window* target = msg.window != nullptr ? msg.window : this;

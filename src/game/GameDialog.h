@@ -5,18 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "game/EdgePieces.h"
+#include "chat/ChatHost.h"
+#include "game/FunctionKeys.h"
 #include "game/GameContext.h"
 #include "game/LoginDlg.h"
 #include "platform/Dialog.h"
 #include "platform/Font.h"
+#include "platform/MessageBox.h"
 #include "platform/StaticPicture.h"
+#include "platform/TrayIcon.h"
+#include "ui/EdgePieces.h"
 #include "ui/SkinButton.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"
 
 namespace mc {
 
+class CommandDispatcher;
 class GameDialogCallback;
 struct GameButtonEntry;
 
@@ -26,7 +31,7 @@ struct GameButtonEntry;
 // toggle and the chat button, and inside the frame the browser with the game page. It resizes
 // by its sides and bottom corners, moves by its title band, and has three display states of
 // its own: restored, maximised to the work area (where it opens) and full screen.
-class CGameDialog : public Dialog, public AccountBarHost {
+class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
  public:
   static constexpr int kBrowserId = 170;
   static constexpr int kTitleButtonIdBase = 180;  // + the button's kind
@@ -38,7 +43,9 @@ class CGameDialog : public Dialog, public AccountBarHost {
   static constexpr int kKindClose = 5;
   static constexpr int kKindMaximise = 6;
   static constexpr int kKindMinimise = 7;
+  static constexpr int kKindBossKey = 8;
   static constexpr int kKindRestore = 10;
+  static constexpr int kKindSettings = 11;
   static constexpr int kKindServiceLink = 12;
   // The game address field holds this many bytes with its terminating zero; so does the title.
   static constexpr size_t kUrlField = 256;
@@ -68,12 +75,24 @@ class CGameDialog : public Dialog, public AccountBarHost {
 
   // What the chat window reports: the agent's name (shown on the chat button, which appears),
   // and a message waiting (the button blinks until it is clicked).
-  void ShowAgentName(const std::string& nameGbk);
-  void StartBlinking();
+  void ShowAgentName(const std::string& nameGbk) override;
+  void StartBlinking() override;
+  // Opens the customer-service chat window on the account's gsurl, hidden, after a login; the
+  // window an earlier login opened goes first.
+  void OpenChatWindow();
 
   // AccountBarHost.
   void NavigateGame(const std::string& urlUtf8) override;
   void Restart() override;
+
+  // What the game page's commands do to the window: end it at once with the plain OK ending,
+  // give the first customer-service button its link (";" becomes "&"), and put a suffix after
+  // the title that the window paints (its taskbar caption stays).
+  void EndAtOnce();
+  void SetServiceLink(const std::string& linkGbk);
+  void SetTitleSuffix(const std::string& textGbk);
+  // Runs the page's commands in order; the script object hands each call to it.
+  CommandDispatcher& Commands() const { return *commands_; }
 
   // State, for the window's owner and tests.
   bool IsInitialised() const { return initialised_; }
@@ -94,6 +113,24 @@ class CGameDialog : public Dialog, public AccountBarHost {
   bool IsBlinking() const { return blink_; }
   const WindowPlacement& RestorePlacement() const { return restorePlacement_; }
   GameDialogCallback& ScriptObject() const { return *scriptObject_; }
+
+  // The boss key's icon in the notification area: its id and the message its mouse events come as.
+  static constexpr unsigned kTrayIconId = 128;
+  static constexpr unsigned kTrayMessage = 2025;
+  // The window's questions: OK and Cancel with Cancel as the default, above every other window.
+  static constexpr unsigned kQuestionStyle = kMbOkCancel | kMbDefButton2 | kMbSystemModal | kMbTaskModal;
+  // The window's commands besides its frame: the settings menu and what its items do, the boss
+  // key, cache cleaning, and the function keys that the skin binds.
+  void ShowSettingsMenu();
+  void RefreshPage();
+  void ToggleFullScreen();
+  // Asks first; only OK cleans the cache.
+  void ConfirmCleanCache();
+  void CleanUrlCache();
+  void HideToTray();
+  void BindFunctionKeys();
+  const FunctionKeyTable& FunctionKeys() const { return functionKeys_; }
+  const TrayIcon& TrayIconOf() const { return trayIcon_; }
 
   bool WantsDoubleClicks() const override { return true; }
 
@@ -117,6 +154,7 @@ class CGameDialog : public Dialog, public AccountBarHost {
   void OnLButtonUp(unsigned flags, Point point) override;
   void OnMouseMove(unsigned flags, Point point) override;
   void OnTimer(int id) override;
+  void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) override;
 
  private:
   // The steps of the initialisation; each that can fail stops it.
@@ -133,11 +171,19 @@ class CGameDialog : public Dialog, public AccountBarHost {
   void ToggleAccountBar();
   void ChatButtonClicked();
   void Blink();
+  // Commands: the settings menu's items, the key rules, the notification-area icon's events.
+  bool RunMenuCommand(int id);
+  bool RunFunctionKey(const Message& msg);
+  void RunAction(GameAction action);
+  bool OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam);
+  void OnTrayNotify(uint64_t iconId, MessageKind mouse);
+  void ShowTrayMenu();
   std::string WelcomeLine() const;
 
   GameContext context_;
   std::string gameUrl_;
   std::unique_ptr<GameDialogCallback> scriptObject_;
+  std::unique_ptr<CommandDispatcher> commands_;
   Bitmap icon_;
   std::unique_ptr<CWebBrowserEx> browser_;
   CWebPage page_;
@@ -165,6 +211,9 @@ class CGameDialog : public Dialog, public AccountBarHost {
   bool blinkPhase_ = false;
   std::optional<uint32_t> nextBlink_;  // set by the first tick
   Point lastSeen_;                     // the drag's last client point seen while not dragging
+  FunctionKeyTable functionKeys_{};    // bound at the end of the initialisation
+  TrayIcon trayIcon_;                  // there from a boss key until the icon's menu closes
+  std::unique_ptr<Window> chatWindow_;  // the last login's chat window, which ends with this object
 };
 
 }  // namespace mc

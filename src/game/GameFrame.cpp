@@ -62,6 +62,9 @@ void CGameDialog::DrawFrame(Canvas& canvas) {
 }
 
 void CGameDialog::LayoutControls() {
+  // Full screen has a layout of its own, the page over the whole screen. What lays the window
+  // out meanwhile (the page's login, a new title) leaves it so; leaving lays it out again.
+  if (fullScreen_) return;
   const Rect window = GetWindowRect();
   const int W = window.Width();
   const Configuration& config = context_.config;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/EdgePieces.h"
 #include "platform/Geometry.h"
 #include "platform/NonClient.h"
+#include "ui/EdgePieces.h"
 
 namespace mc {
 
@@ -18,17 +18,10 @@ struct PictureEntry;
 
 enum class FrameState { kRestored, kMaximised, kFullScreen };
 
-struct PiecePlacement {
-  EdgeRole piece;
-  Rect dest;  // each piece is drawn whole, stretched to this
-};
-
-// The pieces in painting order: restored all eight, maximised the title band alone across the
-// whole width, full screen nothing. Placements whose rectangle is empty are left out.
+// The pieces in painting order: restored the whole frame (WholeFramePlacements), maximised the
+// title band alone across the whole width, full screen nothing. Placements whose rectangle is
+// empty are left out.
 std::vector<PiecePlacement> FramePlacements(const EdgeSizes& sizes, Size window, FrameState state);
-
-// The part of a restored window's frame under `screen`; the top edge never resizes.
-HitTest FrameHitTest(Point screen, const Rect& window, const EdgeSizes& sizes);
 
 // A proposed rectangle below the minimum grows by its right and bottom edges, whichever edge
 // is dragged.

@@ -91,7 +91,8 @@ void CGameDialog::ShowAgentName(const std::string& nameGbk) {
   context_.chat.agentName = nameGbk;
   if (chatButton_) {
     chatButton_->SetWindowText(nameGbk);
-    chatButton_->ShowWindow(ShowState::kShowNormal);
+    // Full screen keeps the title band's buttons hidden; leaving it shows this one, named now.
+    if (!fullScreen_) chatButton_->ShowWindow(ShowState::kShowNormal);
     chatButton_->Invalidate(true);
   }
   blinkPhase_ = true;

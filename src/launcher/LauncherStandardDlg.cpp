@@ -9,6 +9,7 @@
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "platform/Timeline.h"
 #include "res/DialogTemplates.h"
 #include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
@@ -102,6 +103,7 @@ bool CLauncherStandardDlg::AddBrowser(const LinkEntry& link) {
   browser.Navigate(std::string("about:blank"));
   browser.EnableHostUI();
   browser.Navigate(link.url);
+  if (id == kFirstBrowserId) TimelineMark("page navigation started");
   pageArea_ = rect;
   return true;
 }

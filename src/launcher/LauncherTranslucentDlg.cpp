@@ -1,6 +1,7 @@
 #include "launcher/LauncherTranslucentDlg.h"
 
 #include "launcher/LauncherStandardDlg.h"
+#include "platform/Timeline.h"
 
 namespace mc {
 
@@ -14,6 +15,15 @@ std::unique_ptr<CStandardDialog> CLauncherTranslucentDlg::CreateCompanion() {
   companion->SetTranslucentOwner(this);
   companion_ = companion.get();
   return companion;
+}
+
+// The artwork is rendered once and nothing is drawn over it later: the desktop keeps the layer,
+// and the decoded picture goes.
+bool CLauncherTranslucentDlg::OnInitDialog() {
+  const bool result = CTranslucentDialog::OnInitDialog();
+  ReleaseBackground();
+  TimelineMark("launcher built");
+  return result;
 }
 
 bool CLauncherTranslucentDlg::PreTranslateMessage(const Message& msg) {

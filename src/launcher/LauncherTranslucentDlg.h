@@ -28,6 +28,7 @@ class CLauncherTranslucentDlg : public CTranslucentDialog {
  protected:
   std::unique_ptr<CStandardDialog> CreateCompanion() override;
   void PrepareElements() override {}
+  bool OnInitDialog() override;
   // Keys that would act as shortcuts never reach the windows or the page: F1 to F12 and any key
   // with Ctrl or Shift held are dropped; Enter and Escape pass on without closing the launcher.
   bool PreTranslateMessage(const Message& msg) override;

@@ -26,6 +26,9 @@ inline constexpr std::string_view kAccountBarToggleTip = "显示/隐藏";
 inline constexpr std::string_view kChatButtonTip = "客服专员";
 inline constexpr std::string_view kLogoutTip = "注销";
 inline constexpr std::string_view kChangeServerTip = "换服";
+// The chat window: its close button's tooltip, and what its title says after the agent's name.
+inline constexpr std::string_view kChatCloseTip = "关闭";
+inline constexpr std::string_view kChatTitleSuffix = "正在和您通话";
 // The server name when the account service names none.
 inline constexpr std::string_view kServerNameNotFound = "not find name";
 

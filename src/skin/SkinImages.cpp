@@ -43,12 +43,19 @@ std::optional<Bitmap> DecodeSkinPicture(const std::string& name, const std::vect
 }
 
 std::optional<Bitmap> LoadLauncherBackground(const Configuration& config, Platform& platform) {
-  const auto bytes = ReadOrComplain(config, platform, entry::kLauncherBackground);
-  if (!bytes) return std::nullopt;
-  auto bitmap = DecodeSkinPicture(entry::kLauncherBackground, *bytes, *config.pictureBudget);
-  if (!bitmap) ShowReadImageFailed(platform);
+  std::optional<Bitmap> bitmap = DecodeLauncherBackground(config);
+  if (!bitmap) ShowLauncherBackgroundFailed(platform);
   return bitmap;
 }
+
+// A missing entry and undecodable bytes show the same one message.
+std::optional<Bitmap> DecodeLauncherBackground(const Configuration& config) {
+  const auto bytes = ReadSkinItem(config, entry::kLauncherBackground);
+  if (!bytes) return std::nullopt;
+  return DecodeSkinPicture(entry::kLauncherBackground, *bytes, *config.pictureBudget);
+}
+
+void ShowLauncherBackgroundFailed(Platform& platform) { ShowReadImageFailed(platform); }
 
 std::optional<Bitmap> LoadSkinImage(const Configuration& config, Platform& platform, const std::string& name) {
   const auto bytes = ReadOrComplain(config, platform, name);

@@ -32,6 +32,12 @@ std::optional<Bitmap> DecodeSkinPicture(const std::string& name, const std::vect
 // picture budget), show the start-up message "读取图片失败" and give empty: a launcher without
 // its background would open as nothing at all.
 std::optional<Bitmap> LoadLauncherBackground(const Configuration& config, Platform& platform);
+// LoadLauncherBackground in two steps, so that the decoding can run on another thread: the
+// decoding alone (empty on any failure; it reads the package and charges the picture budget, so
+// nothing else may do either meanwhile), then on the user-interface thread the message for a
+// background that did not come.
+std::optional<Bitmap> DecodeLauncherBackground(const Configuration& config);
+void ShowLauncherBackgroundFailed(Platform& platform);
 
 // A picture for a button or a frame. Missing entry: the start-up message and empty; bytes that
 // do not decode, or do not fit the picture budget: empty, without a message.

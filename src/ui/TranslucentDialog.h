@@ -27,6 +27,9 @@ class CTranslucentDialog : public Dialog, public IRenderListener {
   void RenderToLayer();
   // Renders again unless rendering is suspended.
   void RequestRender(void* sender) override;
+  // Lets go of the picture once it has been rendered, for a window whose picture never changes:
+  // the desktop keeps what was rendered, and later render requests leave it as it is.
+  void ReleaseBackground() { background_ = Bitmap(); }
 
   void SetDragEnabled(bool enabled) { dragEnabled_ = enabled; }
   bool DragEnabled() const { return dragEnabled_; }

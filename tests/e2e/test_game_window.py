@@ -66,6 +66,7 @@ def processes_of(program):
 class GameWindowTest(unittest.TestCase):
     """Starts the branded client, logs in on the launcher's page and finds the game window."""
     with_window_manager = True
+    operator_args = ()  # demo-operator's options
 
     @classmethod
     def setUpClass(cls):
@@ -83,7 +84,7 @@ class GameWindowTest(unittest.TestCase):
             cls.work_area = (0, 0, SCREEN[0], SCREEN[1] - PANEL_HEIGHT)
         else:
             cls.work_area = (0, 0) + SCREEN
-        cls.site = Operator()
+        cls.site = Operator(*cls.operator_args)
         cls.addClassCleanup(cls.site.close)
         cls.client_path = branded_client(cls.home, cls.site.base, NAME)
         skin = os.path.join(cls.home, NAME + "-skin", "config")
@@ -170,6 +171,11 @@ class GameWindowTest(unittest.TestCase):
             self.desktop.run("xdotool", "mousemove", "--sync", str(x), str(y))
         self.desktop.run("xdotool", "mouseup", "1")
 
+    def free_band_point(self, window):
+        """A point of the title band with no control on it in `window` (x, y, width, height): just
+        before the welcome line, whose account-bar toggle follows the player's name."""
+        return window[0] + int(self.config["global"]["loginDescX"]) - 20, window[1] + 14
+
     def centred_minimum(self):
         x, y, width, height = self.work_area
         return ((width - MINIMUM[0]) // 2 + x, (height - MINIMUM[1]) // 2 + y) + MINIMUM
@@ -191,13 +197,13 @@ class GameWindowTest(unittest.TestCase):
         self.assertEqual(grown[2:], (MINIMUM[0], height), "stops at the minimum width")
 
         # The free part of the title band moves it.
-        band = (grown[0] + grown[2] // 2, grown[1] + 14)
+        band = self.free_band_point(grown)
         self.drag(band, (band[0] - 60, band[1] + 40))
         self.wait_geometry(game, (grown[0] - 60, grown[1] + 40) + grown[2:])
 
         # A double click in the band maximises it again.
         moved = self.geometry(game)
-        self.desktop.run("xdotool", "mousemove", "--sync", str(moved[0] + moved[2] // 2), str(moved[1] + 14))
+        self.desktop.run("xdotool", "mousemove", "--sync", *map(str, self.free_band_point(moved)))
         self.desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
         self.wait_geometry(game, work)
 

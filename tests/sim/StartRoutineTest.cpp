@@ -120,11 +120,14 @@ TEST_F(StartRoutine, EveryStartFailureShowsItsMessagesAndEnds) {
     std::vector<Box> boxes;
     int exitCode;
   };
+  test::Entries undecodableBackground = test::Without(test::SkinEntries(Cg()), "config/main1.png");
+  undecodableBackground.emplace_back("config/main1.png", "not a picture");
   const std::vector<Row> rows = {
       {"no cg.txt", test::Without(test::SkinEntries(Cg()), "config/cg.txt"), {{"读取ini文件失败", "启动失败"}}, 1},
       {"linkCount 0", test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=0\n")), {}, 0},
       {"no linkCount", test::SkinEntries(Utf8ToGbk("[global]\ntitle=x\n")), {}, 0},
       {"no main1.png", test::Without(test::SkinEntries(Cg()), "config/main1.png"), {{"读取图片失败", "启动失败"}}, 1},
+      {"main1.png not a picture", undecodableBackground, {{"读取图片失败", "启动失败"}}, 1},
   };
   for (const auto& row : rows) {
     SimPlatform sim;

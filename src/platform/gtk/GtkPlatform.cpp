@@ -3,6 +3,8 @@
 #include "platform/gtk/GtkPlatform.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
+#include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 
 #include "platform/Codepage.h"
 #include "platform/Dialog.h"
-#include "platform/host/Network.h"
 #include "platform/host/Process.h"
 #include "platform/gtk/GtkBrowserEngine.h"
 #include "platform/gtk/GtkWindowPeer.h"
@@ -24,6 +25,9 @@ std::map<Dialog*, GMainLoop*>& ModalLoops() {
   static std::map<Dialog*, GMainLoop*> loops;
   return loops;
 }
+
+// Allocations from this size on are mapped on their own: glibc's initial threshold.
+constexpr int kLargeAllocation = 128 * 1024;
 
 GtkWindow* NativeToplevel(Window* window) {
   return window != nullptr ? GtkWindowPeer::ToplevelOf(*window) : nullptr;
@@ -41,7 +45,15 @@ std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
   // moves with its title band, which Wayland does not let a client do. On a Wayland session
   // the program runs through X11 (Xwayland), unless the user chose a backend.
   g_setenv("GDK_BACKEND", "x11", FALSE);
+  // Pictures of a window's size (decoded artwork, off-screen paints) go back to the system when
+  // freed. With its default sliding threshold, glibc serves them from the heap after the first
+  // one is freed, and the heap keeps their pages long after.
+  mallopt(M_MMAP_THRESHOLD, kLargeAllocation);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  // The font map starts reading the font configuration on a thread of its own when it is made.
+  // Made now, that runs beside the rest of the start-up instead of holding up the first dialog,
+  // whose size in dialog units needs a font.
+  pango_cairo_font_map_get_default();
   return std::unique_ptr<GtkPlatform>(new GtkPlatform());
 }
 
@@ -107,7 +119,9 @@ std::string GtkPlatform::DesktopDirectoryImpl() const {
   return dir != nullptr ? dir : std::string();
 }
 
-bool GtkPlatform::StartNetworkImpl() { return StartNetworkStack(); }
+// Sockets need no start-up here. The HTTP library is loaded and started by the first request
+// (platform/host/Network.h), off the way to the first page.
+bool GtkPlatform::StartNetworkImpl() { return true; }
 
 std::unique_ptr<WindowPeer> GtkPlatform::CreatePeerImpl(Window& window, const WindowParams& params, Window* parent) {
   return GtkWindowPeer::Make(window, params, parent);

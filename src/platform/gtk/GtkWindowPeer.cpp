@@ -6,11 +6,14 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "platform/Codepage.h"
 #include "platform/Platform.h"
+#include "platform/Timeline.h"
 #include "platform/gtk/GtkCanvas.h"
 #include "platform/gtk/GtkFreeFixed.h"
 #include "platform/gtk/GtkWindowManager.h"
@@ -130,6 +133,8 @@ GtkWindowPeer::~GtkWindowPeer() {
   Peers().erase(&window_);
   g_signal_handlers_disconnect_by_data(widget_, this);
   if (shape_ != nullptr) cairo_region_destroy(shape_);
+  if (layerSurface_ != nullptr) cairo_surface_destroy(layerSurface_);
+  if (layerInput_ != nullptr) cairo_region_destroy(layerInput_);
   if (!IsTop()) QueueTopLevelDraw();
   gtk_widget_destroy(widget_);
 }
@@ -295,19 +300,57 @@ void GtkWindowPeer::SetShape(cairo_region_t* visible, cairo_region_t* input) {
 
 bool GtkWindowPeer::ApplyLayer(const Bitmap& layer, Point screenOrigin, const BlendFunction&) {
   if (!IsTop()) return false;
-  layer_ = layer;
   // Fully transparent pixels let the mouse through. Without a compositor the desktop cannot
   // blend, so pixels less than half opaque are cut from the picture; with one they blend.
-  cairo_region_t* input = RegionWithAlphaAtLeast(*layer_, 1);
+  cairo_region_t* input = RegionWithAlphaAtLeast(layer, 1);
   const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(widget_));
-  cairo_region_t* visible = composited ? nullptr : RegionWithAlphaAtLeast(*layer_, 128);
+  cairo_region_t* visible = composited ? nullptr : RegionWithAlphaAtLeast(layer, 128);
   SetShape(visible, input);
-  cairo_region_destroy(input);
+  if (layerInput_ != nullptr) cairo_region_destroy(layerInput_);
+  layerInput_ = input;
   if (visible != nullptr) cairo_region_destroy(visible);
+  StoreLayer(layer);
   gtk_window_move(GTK_WINDOW(widget_), screenOrigin.x, screenOrigin.y);
   if (layer.Width() > 0 && layer.Height() > 0) gtk_window_resize(GTK_WINDOW(widget_), layer.Width(), layer.Height());
   gtk_widget_queue_draw(widget_);
   return true;
+}
+
+// The layer goes to the window system once, into a surface of the window's own (an X pixmap):
+// every exposure is then painted from there, and the client neither keeps the pixels nor sends
+// them again. It is sent in strips: cairo sends a larger image through a shared-memory segment
+// of the image's size, which it keeps attached for the rest of the run. Where no surface of the
+// window system can be had, a copy in memory serves.
+void GtkWindowPeer::StoreLayer(const Bitmap& layer) {
+  constexpr int kStripBytes = 32 * 1024;
+  if (layerSurface_ != nullptr) cairo_surface_destroy(layerSurface_);
+  layerSurface_ = nullptr;
+  const int width = std::max(layer.Width(), 1);
+  const int height = std::max(layer.Height(), 1);
+  gtk_widget_realize(widget_);
+  if (GdkWindow* window = gtk_widget_get_window(widget_)) {
+    layerSurface_ = gdk_window_create_similar_surface(window, CAIRO_CONTENT_COLOR_ALPHA, width, height);
+    if (cairo_surface_status(layerSurface_) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(layerSurface_);
+      layerSurface_ = nullptr;
+    }
+  }
+  if (layerSurface_ == nullptr) layerSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (layer.Empty()) return;
+  cairo_surface_t* pixels = SurfaceOver(layer);
+  cairo_t* cr = cairo_create(layerSurface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, pixels, 0, 0);
+  const int rows = std::max(1, kStripBytes / (layer.Width() * 4));
+  for (int top = 0; top < layer.Height(); top += rows) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, layer.Width(), std::min(rows, layer.Height() - top));
+    cairo_clip(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(pixels);
 }
 
 bool GtkWindowPeer::ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) {
@@ -367,28 +410,27 @@ void GtkWindowPeer::PrepareKeyShape() {
 }
 
 void GtkWindowPeer::Paint(cairo_t* cr) {
-  if (layer_) {
-    cairo_surface_t* surface = SurfaceOver(*layer_);
+  if (layerSurface_ != nullptr) {
+    // The first picture of a layered window on screen is the launcher's: a start-up mark.
+    static bool firstLayer = true;
+    if (std::exchange(firstLayer, false)) TimelineMark("launcher shown");
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_source_surface(cr, layerSurface_, 0, 0);
     cairo_paint(cr);
-    cairo_surface_destroy(surface);
     return;
   }
   if (IsTop() && colourKeyed_) {
-    // Painted off screen first, so the key-coloured pixels can be found.
-    Bitmap pixels(gtk_widget_get_allocated_width(widget_), gtk_widget_get_allocated_height(widget_));
+    // Painted off screen first, so the key-coloured pixels can be found; then painted again onto
+    // the window itself. Handing the off-screen pixels to the window instead would send a
+    // picture of the whole window through shared memory, which stays allocated, on every draw.
     {
-      std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
-      window_.DispatchPaint(Key(), *canvas, true);
+      Bitmap pixels(gtk_widget_get_allocated_width(widget_), gtk_widget_get_allocated_height(widget_));
+      {
+        std::unique_ptr<GtkCanvas> canvas = GtkCanvas::ForBitmap(pixels);
+        window_.DispatchPaint(Key(), *canvas, true);
+      }
+      UpdateKeyShape(pixels);
     }
-    cairo_surface_t* surface = SurfaceOver(pixels);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(surface);
-    UpdateKeyShape(pixels);
-    return;
   }
   // GTK hands over a fresh buffer for every draw, so the background is always erased.
   GtkCanvas canvas(cr);
@@ -476,10 +518,7 @@ void GtkWindowPeer::ApplyIcon(const Bitmap& icon) {
 }
 
 bool GtkWindowPeer::HitTest(Point client) const {
-  if (layer_) {
-    if (client.x < 0 || client.y < 0 || client.x >= layer_->Width() || client.y >= layer_->Height()) return false;
-    return (layer_->Pixel(client.x, client.y) >> 24) != 0;
-  }
+  if (layerInput_ != nullptr) return cairo_region_contains_point(layerInput_, client.x, client.y);
   if (colourKeyed_ && shape_ != nullptr) return cairo_region_contains_point(shape_, client.x, client.y);
   return true;
 }

@@ -60,6 +60,7 @@ class GtkWindowPeer final : public WindowPeer {
   cairo_region_t* KeyShapeOf(const Bitmap& pixels) const;
   void PrepareKeyShape();
   void SetShape(cairo_region_t* visible, cairo_region_t* input);
+  void StoreLayer(const Bitmap& layer);
   void QueueTopLevelDraw();
   void RaiseAmongSiblings();
   void DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags);
@@ -83,7 +84,10 @@ class GtkWindowPeer final : public WindowPeer {
   GtkWidget* widget_;  // the GtkWindow, or the child's own GtkFixed
   GtkWidget* fixed_;   // where child windows are placed
   CursorShape cursor_ = CursorShape::kArrow;
-  std::optional<Bitmap> layer_;  // a window shown from its layer
+  // A window shown from its layer: the picture, kept by the window system, and the part of it
+  // that takes the mouse.
+  cairo_surface_t* layerSurface_ = nullptr;
+  cairo_region_t* layerInput_ = nullptr;
   bool colourKeyed_ = false;
   uint32_t keyArgb_ = 0;
   cairo_region_t* shape_ = nullptr;  // the key-coloured window's shape, as last set

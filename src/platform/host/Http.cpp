@@ -1,7 +1,6 @@
-// HTTP GET with libcurl, and the URL splitter; shared by every backend.
+// HTTP GET with libcurl (loaded on first use, platform/host/Network.h), and the URL splitter;
+// shared by every backend.
 #include "platform/Http.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,15 +39,15 @@ std::string Rebuild(const UrlParts& parts) {
 // One transfer's state, shared with curl's callbacks. Callbacks from C must not throw.
 class Transfer {
  public:
-  Transfer(CURL* curl, const HttpOptions& options, HttpReceiver& receiver)
-      : curl_(curl), options_(options), receiver_(receiver) {}
+  Transfer(const CurlFunctions& api, CURL* curl, const HttpOptions& options, HttpReceiver& receiver)
+      : api_(api), curl_(curl), options_(options), receiver_(receiver) {}
 
   // Hands the receiver the status once; false when the request is to end.
   bool DeliverStatus() {
     if (statusGiven_) return !stopped_;
     statusGiven_ = true;
     long code = 0;
-    if (curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
+    if (api_.easyGetinfo(curl_, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
       failed_ = true;
       return false;
     }
@@ -86,6 +85,7 @@ class Transfer {
   bool Failed() const { return failed_; }
 
  private:
+  const CurlFunctions& api_;
   CURL* curl_;
   const HttpOptions& options_;
   HttpReceiver& receiver_;
@@ -103,43 +103,43 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->Cancelled() ? 1 : 0;
 }
 
-void Configure(CURL* curl, CURLU* url, const HttpOptions& options, Transfer& transfer) {
-  curl_easy_setopt(curl, CURLOPT_CURLU, url);
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we run on several threads
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
-  if (!options.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+void Configure(const CurlFunctions& api, CURL* curl, CURLU* url, const HttpOptions& options, Transfer& transfer) {
+  api.easySetopt(curl, CURLOPT_CURLU, url);
+  api.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+  api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we run on several threads
+  api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easySetopt(curl, CURLOPT_MAXREDIRS, 10L);
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) api.easySetopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+  if (!options.userAgent.empty()) api.easySetopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
+  api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  api.easySetopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   if (options.stallTimeoutMs > 0) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.stallTimeoutMs + 999) / 1000));
+    api.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.stallTimeoutMs + 999) / 1000));
   }
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  api.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
+  api.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 // Whether the answer just read said where its body ends: a Content-Length, a chunked body (whose
 // closing chunk curl requires), or HTTP/2 and later, whose streams end explicitly.
-bool BodyWasDelimited(CURL* curl) {
+bool BodyWasDelimited(const CurlFunctions& api, CURL* curl) {
   curl_off_t length = -1;
-  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) return true;
+  if (api.easyGetinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) return true;
   long version = 0;
-  if (curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version >= CURL_HTTP_VERSION_2_0) {
+  if (api.easyGetinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version >= CURL_HTTP_VERSION_2_0) {
     return true;
   }
   curl_header* encoding = nullptr;
-  if (curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &encoding) != CURLHE_OK) return false;
+  if (api.easyHeader(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &encoding) != CURLHE_OK) return false;
   return Lower(encoding->value).find("chunked") != std::string::npos;
 }
 
@@ -199,31 +199,33 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
 HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceiver& receiver) {
   const std::optional<UrlParts> parts = SplitUrl(url);
   if (!parts) return HttpResult::kBadUrl;
-  if (!StartNetworkStack()) return HttpResult::kFailed;
+  const CurlFunctions* stack = NetworkStack();
+  if (stack == nullptr) return HttpResult::kFailed;
+  const CurlFunctions& api = *stack;
 
   // Spaces and other bytes of the query stay as they are; the path keeps its dot segments.
-  CURLU* curlUrl = curl_url();
+  CURLU* curlUrl = api.url();
   if (curlUrl == nullptr) return HttpResult::kFailed;
-  if (curl_url_set(curlUrl, CURLUPART_URL, Rebuild(*parts).c_str(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) !=
+  if (api.urlSet(curlUrl, CURLUPART_URL, Rebuild(*parts).c_str(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) !=
       CURLUE_OK) {
-    curl_url_cleanup(curlUrl);
+    api.urlCleanup(curlUrl);
     return HttpResult::kBadUrl;
   }
-  CURL* curl = curl_easy_init();
+  CURL* curl = api.easyInit();
   if (curl == nullptr) {
-    curl_url_cleanup(curlUrl);
+    api.urlCleanup(curlUrl);
     return HttpResult::kFailed;
   }
-  Transfer transfer(curl, options, receiver);
-  Configure(curl, curlUrl, options, transfer);
-  CURLcode code = curl_easy_perform(curl);
+  Transfer transfer(api, curl, options, receiver);
+  Configure(api, curl, curlUrl, options, transfer);
+  CURLcode code = api.easyPerform(curl);
   // An answer without a body calls no write callback: its status still reaches the receiver.
   if (code == CURLE_OK) transfer.DeliverStatus();
-  if (code == CURLE_OK && options.requireDelimitedBody && !transfer.Stopped() && !BodyWasDelimited(curl)) {
+  if (code == CURLE_OK && options.requireDelimitedBody && !transfer.Stopped() && !BodyWasDelimited(api, curl)) {
     code = CURLE_PARTIAL_FILE;
   }
-  curl_easy_cleanup(curl);
-  curl_url_cleanup(curlUrl);
+  api.easyCleanup(curl);
+  api.urlCleanup(curlUrl);
 
   if (transfer.Failed()) return HttpResult::kFailed;
   if (transfer.Stopped()) return HttpResult::kStopped;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace mc {
+
+// The window that shows what the chat page reports: the game window, whose chat button carries
+// the agent's name and blinks while a message waits.
+class ChatHost {
+ public:
+  // The agent's name (GBK) is known: the chat button shows it and appears.
+  virtual void ShowAgentName(const std::string& nameGbk) = 0;
+  // A message waits: the chat button blinks until it is pressed.
+  virtual void StartBlinking() = 0;
+
+ protected:
+  ~ChatHost() = default;
+};
+
+}  // namespace mc

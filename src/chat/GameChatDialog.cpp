@@ -1,0 +1,193 @@
+#include "chat/GameChatDialog.h"
+
+#include <algorithm>
+
+#include "chat/ChatHost.h"
+#include "chat/GameChatCallback.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Codepage.h"
+#include "platform/Platform.h"
+#include "res/ChatTemplates.h"
+#include "res/Texts.h"
+#include "skin/Configuration.h"
+#include "skin/SkinImages.h"
+#include "state/ChatState.h"
+#include "web/ScriptText.h"
+
+namespace mc {
+
+CGameChatDialog::CGameChatDialog(Platform& platform, const ChatContext& context)
+    : Dialog(platform, res::ChatDialogTemplate()),
+      context_(context),
+      scriptObject_(std::make_unique<GameChatCallback>(*this)) {}
+
+// The children go while this object can still hear of it; the script object goes after the
+// browser that hands it to the page.
+CGameChatDialog::~CGameChatDialog() {
+  DestroyWindow();
+  browser_.reset();
+  if (context_.chat.chatWindow == this) context_.chat.chatWindow = nullptr;
+}
+
+bool CGameChatDialog::CreateChatWindow(const std::string& pageUrlUtf8) {
+  pageUrl_ = pageUrlUtf8;
+  if (!CreateModeless(nullptr)) return false;
+  ModifyStyleEx(kExStyleToolWindow, kExStyleAppWindow);
+  SetWindowPos(ZOrder::kTop, Rect{}, kSwpNoMove | kSwpNoSize);
+  MoveWindow(Rect::At(kPosition, kWindowSize), true);
+  return true;
+}
+
+// A step that fails ends the initialisation there; the window stays, without what the later
+// steps would have made.
+bool CGameChatDialog::OnInitDialog() {
+  Dialog::OnInitDialog();
+  Initialise();
+  return true;
+}
+
+bool CGameChatDialog::Initialise() {
+  titleFont_ = GetPlatform().GetMenuFont();
+  titleFont_.weight = 700;
+  MoveWindow(Rect::At(GetWindowRect().TopLeft(), kWindowSize), true);
+  if (!CreateCloseButton()) return false;
+  std::optional<Bitmap> sheet = LoadSkinImage(context_.config, GetPlatform(), entry::kStyleSheet);
+  if (!sheet) return false;
+  pieces_ = CutEdgePieces(context_.config, *sheet);
+  sheet.reset();
+  if (!CreateBrowser()) return false;
+  titleColour_ = Colour::FromColorRef(static_cast<uint32_t>(context_.config.titleColor));
+  LayoutBrowser();
+  return true;
+}
+
+bool CGameChatDialog::CreateCloseButton() {
+  Platform& platform = GetPlatform();
+  std::optional<Bitmap> normal = LoadSkinImage(context_.config, platform, "config/7_d.png");
+  if (!normal) return false;
+  std::optional<Bitmap> pressed = LoadSkinImage(context_.config, platform, "config/7_n.png");
+  if (!pressed) return false;
+  auto button = std::make_unique<CxSkinButton>(platform);
+  if (!button->Create("", kStyleChild | kStyleVisible, kCloseButtonRect, this, kCloseButtonId)) return false;
+  button->SetStateBitmaps(std::move(normal), std::move(pressed), std::nullopt);
+  button->SetTip(text::Gbk(text::kChatCloseTip));
+  button->ShowWindow(ShowState::kShow);
+  closeButton_ = std::move(button);
+  return true;
+}
+
+bool CGameChatDialog::CreateBrowser() {
+  browser_ = std::make_unique<CWebBrowserEx>(GetPlatform());
+  if (!browser_->CreateControl(Rect{}, this, kBrowserId, true)) return false;
+  browser_->Navigate(std::string("about:blank"));
+  browser_->EnableHostUI();
+  browser_->SetExternal(scriptObject_.get());
+  browser_->Navigate(Utf8ToUtf16(pageUrl_));
+  browser_->SetSilent(true);
+  page_.AttachDocument(browser_->GetDocument());
+  return true;
+}
+
+void CGameChatDialog::LayoutBrowser() {
+  if (browser_) {
+    const Size window = GetWindowRect().GetSize();
+    const EdgeSizes& s = pieces_.sizes;
+    const int left = s[kEdgeLeft].cx;
+    const int top = s[kEdgeTop].cy;
+    browser_->MoveWindow(Rect::At(Point{left, top}, Size{std::max(0, window.cx - s[kEdgeRight].cx - left),
+                                                          std::max(0, window.cy - s[kEdgeBottom].cy - top)}),
+                         true);
+  }
+  Invalidate(true);
+}
+
+bool CGameChatDialog::IsCurrentChatWindow() const { return context_.chat.chatWindow == this; }
+
+std::string CGameChatDialog::TitleText() const { return context_.chat.agentName + text::Gbk(text::kChatTitleSuffix); }
+
+void CGameChatDialog::AgentNameReported(const ScriptValue& name) {
+  if (!IsCurrentChatWindow()) return;
+  const std::optional<std::string> nameGbk = ScriptTextToGbk(name);
+  if (!nameGbk) return;
+  context_.chat.agentName = *nameGbk;
+  SetWindowText(TitleText());
+  LayoutBrowser();
+  context_.host.ShowAgentName(*nameGbk);
+}
+
+void CGameChatDialog::NewMessageReported() {
+  if (IsCurrentChatWindow()) context_.host.StartBlinking();
+}
+
+bool CGameChatDialog::OnCommand(int id, int notifyCode) {
+  if (id == kCloseButtonId && notifyCode == kButtonClicked) {
+    Close();
+    return true;
+  }
+  return Dialog::OnCommand(id, notifyCode);
+}
+
+void CGameChatDialog::OnOK() {}
+
+void CGameChatDialog::OnCancel() { Close(); }
+
+void CGameChatDialog::Close() {
+  ShowWindow(ShowState::kHide);
+  context_.chat.chatVisible = false;
+}
+
+// The close button is a child: the desktop paints it after, and over, the frame.
+void CGameChatDialog::OnPaint(Canvas& canvas) {
+  if (IsIconic()) return;
+  for (const PiecePlacement& placement : WholeFramePlacements(pieces_.sizes, GetClientRect().GetSize())) {
+    const Bitmap& piece = pieces_.bitmaps[placement.piece];
+    canvas.StretchBitmap(piece, Rect{0, 0, piece.Width(), piece.Height()}, placement.dest);
+  }
+  canvas.SetBackgroundMode(BackgroundMode::kTransparent);
+  canvas.SetTextColour(titleColour_);
+  canvas.SetFont(titleFont_);
+  canvas.TextOut(kTitleOrigin, TitleText());
+}
+
+HitTest CGameChatDialog::OnNcHitTest(Point screen) { return FrameHitTest(screen, GetWindowRect(), pieces_.sizes); }
+
+bool CGameChatDialog::OnSetCursor(HitTest hit) {
+  CursorShape shape = CursorShape::kArrow;
+  switch (hit) {
+    case HitTest::kLeft:
+    case HitTest::kRight: shape = CursorShape::kSizeWE; break;
+    case HitTest::kTop:
+    case HitTest::kBottom: shape = CursorShape::kSizeNS; break;
+    case HitTest::kTopLeft:
+    case HitTest::kBottomRight: shape = CursorShape::kSizeNWSE; break;
+    case HitTest::kTopRight:
+    case HitTest::kBottomLeft: shape = CursorShape::kSizeNESW; break;
+    case HitTest::kClient: break;
+  }
+  SetCursor(shape);
+  return true;
+}
+
+void CGameChatDialog::OnLButtonDown(unsigned flags, Point point) {
+  SetCapture();
+  Dialog::OnLButtonDown(flags, point);
+}
+
+void CGameChatDialog::OnLButtonUp(unsigned flags, Point point) {
+  if (HasCapture()) GetPlatform().ReleaseCapture();
+  Dialog::OnLButtonUp(flags, point);
+}
+
+// While the left button alone is held, the window follows the pointer: the last point seen is
+// the one from before the press, so the window keeps the pointer where it was pressed.
+void CGameChatDialog::OnMouseMove(unsigned flags, Point point) {
+  if (flags == kMkLButton && point != lastSeen_) {
+    MoveWindow(GetWindowRect().Offset(point.x - lastSeen_.x, point.y - lastSeen_.y), true);
+    return;
+  }
+  lastSeen_ = point;
+  Dialog::OnMouseMove(flags, point);
+}
+
+}  // namespace mc

@@ -1,0 +1,22 @@
+// The game window's side of the customer-service chat: opening the chat window after a login.
+#include "chat/GameChatDialog.h"
+#include "game/GameDialog.h"
+#include "state/AccountState.h"
+#include "state/ChatState.h"
+
+namespace mc {
+
+// A repeated login replaces the chat window: the earlier one, hidden or not, goes with its page.
+// The address is loaded as the service sent it, however long.
+void CGameDialog::OpenChatWindow() {
+  ChatState& chat = context_.chat;
+  chatWindow_.reset();
+  auto window = std::make_unique<CGameChatDialog>(GetPlatform(), ChatContext{context_.config, chat, *this});
+  chat.chatWindow = window.get();
+  window->CreateChatWindow(context_.account.gsurl);
+  window->ShowWindow(ShowState::kHide);
+  chat.chatVisible = false;
+  chatWindow_ = std::move(window);
+}
+
+}  // namespace mc

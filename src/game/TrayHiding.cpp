@@ -1,0 +1,61 @@
+// The boss key: the game window hides behind an icon in the desktop's notification area, which
+// brings it back or offers to end the game.
+#include "game/GameDialog.h"
+#include "game/WelcomeLine.h"
+#include "platform/Platform.h"
+#include "res/GameTemplates.h"
+#include "skin/Configuration.h"
+
+namespace mc {
+namespace {
+
+// The icon's tip holds at most this many bytes.
+constexpr size_t kTipBytes = 63;
+
+}  // namespace
+
+// The window hides as it is: display state, page and chat window stay. A second press, with the
+// icon there already, hides the window all the same.
+void CGameDialog::HideToTray() {
+  trayIcon_.Add(*this, TrayIconSettings{kTrayIconId, kTrayMessage, res::ProgramIcon(),
+                                        CutGbk(context_.config.notityTitle, kTipBytes)});
+  if (!trayIcon_.IsShown()) {
+    // No notification area took the icon: hidden, the running game would be out of the
+    // player's reach. It goes to the taskbar instead.
+    trayIcon_.Delete();
+    ShowWindow(ShowState::kMinimize);
+    return;
+  }
+  ShowWindow(ShowState::kHide);
+}
+
+bool CGameDialog::OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (message != kTrayMessage) return false;
+  OnTrayNotify(wParam, TrayMouseMessage(lParam));
+  return true;
+}
+
+// A left click brings the window back and keeps the icon; a right click offers the close.
+void CGameDialog::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
+  if (iconId != kTrayIconId) return;
+  switch (mouse) {
+    case MessageKind::kLButtonUp:
+    case MessageKind::kLButtonDblClk: ShowWindow(ShowState::kShow); break;
+    case MessageKind::kRButtonUp: ShowTrayMenu(); break;
+    default: break;
+  }
+}
+
+// The icon goes once the menu closes, chosen or not; its one item asks the close question.
+void CGameDialog::ShowTrayMenu() {
+  Platform& platform = GetPlatform();
+  PopupMenu menu;
+  menu.AppendItem(kIdCancel, context_.config.notifyCloseTitle);
+  const int chosen = platform.TrackPopupMenu(menu, platform.GetCursorPos().value_or(Point{}), *this);
+  trayIcon_.Delete();
+  if (chosen != 0) OnCommand(chosen, kButtonClicked);
+  // With its icon gone, a window still hidden would leave the game running out of reach.
+  if (!ModalEnded() && !IsWindowVisible()) ShowWindow(ShowState::kShow);
+}
+
+}  // namespace mc

@@ -1,0 +1,91 @@
+"""The customer-service chat against demo-operator, under a window manager with a panel: after
+the login the client loads the chat page into a hidden window; the page's agent name brings up
+the game window's chat button with that name, its new message makes the button's caption blink,
+and the button shows and hides the chat window, which moves by its title band."""
+import unittest
+
+from desktop import wait_for
+
+from test_game_window import Screenshot, GameWindowTest
+
+AGENT = "客服小美"  # the agent the demo chat page reports
+CHAT_TITLE = AGENT + "正在和您通话"
+CHAT_GEOMETRY = (500, 400, 440, 413)
+
+
+def bright_pixels(shot, box):
+    """How many pixels of `box` (x, y, width, height) of a screenshot are near white: the chat
+    button's caption is drawn in white."""
+    x0, y0, width, height = box
+    return sum(1 for y in range(y0, y0 + height) for x in range(x0, x0 + width)
+               if min(shot.pixel(x, y)) >= 200)
+
+
+class ChatWindow(GameWindowTest):
+    shot_prefix = "chat-"
+
+    def chat_button(self):
+        """The chat button's rectangle on the screen: 400 from the right of the maximised game
+        window, 3 from its top, 100 x 20."""
+        left, top, width, _ = self.work_area
+        return left + width - 400, top + 3, 100, 20
+
+    def chat_windows(self):
+        return self.desktop.run("xdotool", "search", "--onlyvisible", "--name", f"^{CHAT_TITLE}$",
+                                check=False).stdout.split()
+
+    def caption_brightness(self, name="chat-button.png"):
+        return bright_pixels(Screenshot(self.desktop, self.shot_prefix + name), self.chat_button())
+
+    def press_chat_button(self):
+        x, y, width, height = self.chat_button()
+        self.click(x + width // 2, y + height // 2)
+
+    def test_the_chat_button_shows_the_agent_blinks_for_a_message_and_toggles_the_window(self):
+        self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        seen = self.requests_before
+
+        # The login loads the chat page, which names its agent; the button comes up with the name
+        # and the chat window stays hidden.
+        self.assertIsNotNone(self.site.wait_for_request("GET /chat?user=", timeout=30, after=seen),
+                             "the chat page was not requested")
+        self.assertIsNotNone(self.site.wait_for_request("GET /marker/chat?event=agent", timeout=30, after=seen),
+                             "the chat page did not name its agent")
+        named = wait_for(lambda: (lambda n: n if n >= 20 else None)(self.caption_brightness()))
+        self.assertIsNotNone(named, "the chat button does not show the agent's name")
+        self.assertEqual(self.chat_windows(), [], "the chat window showed by itself")
+
+        # A new message: the caption alternates between the name and nothing, every half second.
+        self.assertIsNotNone(self.site.wait_for_request("GET /marker/chat?event=message", timeout=30, after=seen),
+                             "the chat page sent no message")
+        samples = []
+        for _ in range(16):  # each sample is a screenshot, some 100 ms apart
+            samples.append(self.caption_brightness())
+        levels = [n >= named // 2 for n in samples]
+        changes = sum(1 for a, b in zip(levels, levels[1:]) if a != b)
+        self.assertGreaterEqual(changes, 2, f"the caption did not blink: {samples}")
+
+        # The button shows the chat window, which stops the blinking with the name shown.
+        self.press_chat_button()
+        chat = wait_for(lambda: (self.chat_windows() or [None])[0])
+        self.assertIsNotNone(chat, "the chat button did not show the chat window")
+        self.wait_geometry(chat, CHAT_GEOMETRY)
+        Screenshot(self.desktop, self.shot_prefix + "window.png")
+        steady = [self.caption_brightness() for _ in range(8)]
+        self.assertTrue(all(n >= named // 2 for n in steady), f"the caption still blinks: {steady}")
+
+        # Its title band drags it; its frame does not resize it.
+        left, top = CHAT_GEOMETRY[:2]
+        self.drag((left + 1, top + 200), (left - 59, top + 200))
+        self.drag((left + 200, top + 12), (left + 150, top - 18))
+        self.wait_geometry(chat, (left - 50, top - 30) + CHAT_GEOMETRY[2:])
+
+        # Pressed again, it hides the window.
+        self.press_chat_button()
+        self.assertTrue(wait_for(lambda: self.chat_windows() == []), "the chat button did not hide the chat window")
+
+
+if __name__ == "__main__":
+    unittest.main()

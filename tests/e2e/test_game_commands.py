@@ -1,0 +1,162 @@
+"""The game window's commands on a real desktop (openbox with trayer's panel) against
+demo-operator: the boss key hides the window behind an icon in the panel's tray, whose left click
+brings it back and whose right-button menu ends the game after the close question; the settings
+menu opens below its button and reloads the page, cleans the browser cache after its question
+and switches full screen, as F11 does."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+from desktop import artifacts_dir, stop_process, wait_for
+
+from test_game_window import NAME, SCREEN, GameWindowTest, Screenshot
+
+EMBLEM = "GET /game/emblem.svg"  # the game page's picture, which the browser may keep
+
+
+def viewable(desktop, window):
+    return "IsViewable" in desktop.run("xwininfo", "-id", window, check=False).stdout
+
+
+class GameCommands(GameWindowTest):
+    shot_prefix = "game-commands-"
+
+    def start(self):
+        """The client in a folder of its own, with cache and data folders of its own; stopped at
+        the end of the test if still running."""
+        run_dir = tempfile.mkdtemp(dir=self.home)
+        self.cache_home = tempfile.mkdtemp(dir=self.home)
+        env = self.desktop.env(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                               XDG_CACHE_HOME=self.cache_home, XDG_DATA_HOME=os.path.join(run_dir, "data"))
+        self.requests_before = len(self.site.requests())
+        client = subprocess.Popen([self.client_path], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_process, client)
+        return client
+
+    def cached_files(self):
+        """The files of the records in WebKit's disk cache of the client."""
+        records = os.path.join(self.cache_home, NAME, "WebKitCache")
+        found = []
+        for root, _, files in os.walk(records):
+            if os.sep + "Records" + os.sep in root + os.sep:
+                found += [os.path.join(root, f) for f in files]
+        return found
+
+    def icon(self):
+        """The tray icon's window (its title is the icon's tip) while the tray shows it, else None."""
+        tip = self.config["global"]["notityTitle"]
+        found = self.desktop.run("xdotool", "search", "--name", f"^{tip}$", check=False).stdout.split()
+        shown = [w for w in found if viewable(self.desktop, w)]
+        return shown[0] if shown else None
+
+    def popup_menu(self):
+        """Geometry (x, y, width, height) of the client's open popup menu, else None."""
+        found = self.desktop.run("xdotool", "search", "--onlyvisible", "--class", NAME, check=False).stdout.split()
+        for window in found:
+            if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in (self.desktop.window_property(window, "_NET_WM_WINDOW_TYPE") or ""):
+                return self.desktop.window_geometry(window)
+        return None
+
+    def question(self, caption):
+        box = self.desktop.find_window(caption)
+        self.assertIsNotNone(box, f"no question {caption!r}")
+        return box
+
+    def answer_ok(self, box):
+        """OK, the second button: Cancel is the default."""
+        self.desktop.press(box, "Tab")
+        self.desktop.press(box, "Return")
+
+    def open_settings_menu(self):
+        self.click(*self.button_centre(11, self.work_area))
+        menu = wait_for(self.popup_menu)
+        self.assertIsNotNone(menu, "the settings menu did not open")
+        return menu
+
+    def choose(self, item):
+        """Chooses item `item` (from 1) of the open menu with the keyboard."""
+        self.desktop.run("xdotool", "key", *(["Down"] * item), "Return")
+        self.assertTrue(wait_for(lambda: self.popup_menu() is None), "the menu stayed open")
+
+    def test_boss_key_hides_behind_the_tray_icon_whose_menu_ends_the_game(self):
+        client = self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        self.assertIsNone(self.icon())
+
+        self.desktop.press(game, "F9")
+        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "F9 did not hide the game window")
+        icon = wait_for(self.icon)
+        self.assertIsNotNone(icon, "no icon in the tray")
+        x, y, width, height = self.desktop.window_geometry(icon)
+        self.assertGreaterEqual(y, SCREEN[1] - 40, "the icon is in the panel")
+        self.desktop.screenshot(os.path.join(artifacts_dir(), self.shot_prefix + "tray.png"))
+
+        # A left click brings the window back where it was; the icon stays.
+        centre = (x + width // 2, y + height // 2)
+        self.click(*centre)
+        self.assertTrue(wait_for(lambda: viewable(self.desktop, game)), "the window did not come back")
+        self.wait_geometry(game, self.work_area)
+        self.assertEqual(self.icon(), icon)
+
+        # Hidden again, the right button's menu offers the close, which asks; OK ends the game.
+        self.desktop.press(game, "F9")
+        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)))
+        self.desktop.run("xdotool", "mousemove", "--sync", str(centre[0]), str(centre[1]), "click", "3")
+        menu = wait_for(self.popup_menu)
+        self.assertIsNotNone(menu, "no menu on the icon")
+        self.click(menu[0] + menu[2] // 2, menu[1] + menu[3] // 2)
+        self.assertTrue(wait_for(lambda: self.icon() is None), "the icon stayed after its menu")
+        self.answer_ok(self.question(NAME))
+        self.assertEqual(client.wait(20), 0)
+
+    def test_settings_menu_refresh_cache_cleaning_and_full_screen(self):
+        self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        self.assertIsNotNone(self.site.wait_for_request(EMBLEM + " 200", after=self.requests_before))
+        self.assertTrue(wait_for(self.cached_files), "nothing in the browser cache")
+
+        # Below the settings button, one pixel apart.
+        x, y, picture = self.button(11)
+        menu = self.open_settings_menu()
+        self.assertEqual(menu[:2], (self.work_area[0] + self.work_area[2] + x, self.work_area[1] + y + picture[3] + 1))
+        self.desktop.screenshot(os.path.join(artifacts_dir(), self.shot_prefix + "settings-menu.png"))
+
+        # Refresh loads the game page again; its picture comes from the cache, checked at most.
+        seen = len(self.site.requests())
+        self.choose(1)
+        self.assertIsNotNone(self.site.wait_for_request("GET /game?", after=seen), "refresh did not reload the page")
+        self.assertIsNotNone(self.site.wait_for_request(EMBLEM + " 304", after=seen))
+        self.assertIsNone(self.site.wait_for_request(EMBLEM + " 200", timeout=0, after=seen))
+
+        # Cleaning asks; OK empties the cache, and the next load fetches the picture again.
+        self.open_settings_menu()
+        self.choose(2)
+        self.answer_ok(self.question(self.config["global"]["clearFlashTitle"]))
+        self.assertTrue(wait_for(lambda: not self.cached_files()), f"left in the cache: {self.cached_files()}")
+        seen = len(self.site.requests())
+        self.open_settings_menu()
+        self.choose(1)
+        self.assertIsNotNone(self.site.wait_for_request(EMBLEM + " 200", after=seen), "the picture was not fetched")
+
+        # F11 enters full screen, where the page covers the screen, panel and title band included;
+        # F11 leaves it again.
+        self.desktop.press(game, "F11")
+        self.wait_geometry(game, (0, 0) + SCREEN)
+
+        def page_covers_the_screen():
+            # The page's dark blue sky in each corner: neither the band nor the panel nor black.
+            shot = Screenshot(self.desktop, self.shot_prefix + "full-screen.png")
+            corners = [shot.pixel(x, y) for x in (100, SCREEN[0] - 100) for y in (2, SCREEN[1] - 3)]
+            return all(blue > red + 10 for red, _, blue in corners)
+        self.assertTrue(wait_for(page_covers_the_screen),
+                        f"the page does not cover the screen; see {self.shot_prefix}full-screen.png")
+        self.desktop.press(game, "F11")
+        self.wait_geometry(game, self.work_area)
+
+
+if __name__ == "__main__":
+    unittest.main()

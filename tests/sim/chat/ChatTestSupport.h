@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "chat/GameChatDialog.h"
+#include "platform/Button.h"
+#include "platform/Codepage.h"
+#include "platform/sim/SimBrowserPeer.h"
+#include "sim/game/GameTestSupport.h"
+
+namespace mc::test {
+
+inline constexpr char kChatUrl[] = "http://127.0.0.1:1/chat?user=demo";
+
+// The login's last steps: the account names the chat page, the game window opens the chat
+// window on it.
+inline CGameChatDialog& OpenChat(GameMachine& m, CGameDialog& game, const std::string& gsurl = kChatUrl) {
+  m.account.gsurl = gsurl;
+  game.OpenChatWindow();
+  return dynamic_cast<CGameChatDialog&>(*m.chat.chatWindow);
+}
+
+// The chat page as the browser loads it: the blank page, then the address, each with its
+// external object.
+inline SimBrowserPeer& LoadChatPage(GameMachine& m, const CGameChatDialog& chat) {
+  SimBrowserPeer& page = *m.platform.BrowserPeerOf(*chat.Browser());
+  page.FireNavigation(u"about:blank");
+  page.FireNavigation(Utf8ToUtf16(chat.PageUrl()));
+  return page;
+}
+
+// The chat button's command, as a click on the button gives it, whether or not it shows.
+inline void PressChatButton(CGameDialog& game) { game.SendCommand(CGameDialog::kChatButtonId, kButtonClicked); }
+
+}  // namespace mc::test
