@@ -4,9 +4,9 @@
 #   With a display: the launcher opens there; log in on its page and the game window opens on the
 #   game page; its close button (or the desktop's close) asks before the client ends.
 #   Without one: a private Xvfb; the script logs in with xdotool, goes on into the game window,
-#   opens the account bar's server list, opens and hides the chat window, restores it, opens its
-#   settings menu, switches full screen on and off with F11 and closes it, saves a screenshot of
-#   each stage and prints their paths.
+#   opens the account bar's server list, opens and hides the chat window, switches full screen on
+#   and off with F11, restores the window, opens its settings menu and closes it, saves a
+#   screenshot of each stage and prints their paths.
 # Everything the script starts is stopped when it ends, also on Ctrl-C.
 # MC_BUILD_DIR picks another build folder (default build/).
 set -euo pipefail
@@ -266,6 +266,18 @@ screenshot chat-window
 xdotool mousemove --sync $((X + WIDTH - 400 + 50)) $((Y + 13)) click 1
 wait_for 10 chat_hidden || fail "the chat button did not hide the chat window"
 
+# F11 switches full screen on and off: the page covers the title band, then the band is back.
+band_pixel() { xwd -root -silent | convert xwd:- -format "%[pixel:p{$((screen_width / 2)),2}]" info:; }
+band=$(band_pixel)
+band_gone() { [ "$(band_pixel)" != "$band" ]; }
+band_back() { [ "$(band_pixel)" = "$band" ]; }
+xdotool mousemove --sync $((screen_width / 2)) $((screen_height / 2)) key F11
+wait_for 10 band_gone || fail "F11 did not enter full screen"
+sleep 1 # the page lays itself out for the new size
+screenshot full-screen
+xdotool key F11
+wait_for 10 band_back || fail "F11 did not leave full screen"
+
 click_button 10 maximised
 min_width=$(cg_value global minGameWidth)
 game_restored() { eval "$(xdotool getwindowgeometry --shell "$window")"; [ "$WIDTH" = "$min_width" ]; }
@@ -288,18 +300,6 @@ screenshot settings-menu
 xdotool key Escape
 menu_closed() { ! settings_menu; }
 wait_for 10 menu_closed || fail "Escape did not close the settings menu"
-
-# F11 switches full screen on and off (keys go to the window under the pointer).
-game_full_screen() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = "$screen_width" ] && [ "$HEIGHT" = "$screen_height" ]
-}
-xdotool key F11
-wait_for 10 game_full_screen || fail "F11 did not enter full screen"
-sleep 1.5 # the page lays itself out for the new size
-screenshot full-screen
-xdotool key F11
-wait_for 10 game_restored || fail "F11 did not leave full screen"
 
 # The close button asks; OK (the second button, after Tab) ends the program.
 click_button 5 restored

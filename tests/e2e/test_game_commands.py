@@ -2,7 +2,8 @@
 demo-operator: the boss key hides the window behind an icon in the panel's tray, whose left click
 brings it back and whose right-button menu ends the game after the close question; the settings
 menu opens below its button and reloads the page, cleans the browser cache after its question
-and switches full screen, as F11 does."""
+and switches full screen, as F11 does. Without a window manager, leaving full screen for the
+restored state lays the window out for its restored size again."""
 import os
 import subprocess
 import tempfile
@@ -10,7 +11,7 @@ import unittest
 
 from desktop import artifacts_dir, stop_process, wait_for
 
-from test_game_window import NAME, SCREEN, GameWindowTest, Screenshot
+from test_game_window import NAME, SCREEN, GameWindowTest, Screenshot, close_to
 
 EMBLEM = "GET /game/emblem.svg"  # the game page's picture, which the browser may keep
 
@@ -19,8 +20,8 @@ def viewable(desktop, window):
     return "IsViewable" in desktop.run("xwininfo", "-id", window, check=False).stdout
 
 
-class GameCommands(GameWindowTest):
-    shot_prefix = "game-commands-"
+class GameCommandsTest(GameWindowTest):
+    """The client with folders of its own, and the desktop's view of its icon, menus and questions."""
 
     def start(self):
         """The client in a folder of its own, with cache and data folders of its own; stopped at
@@ -79,6 +80,17 @@ class GameCommands(GameWindowTest):
         """Chooses item `item` (from 1) of the open menu with the keyboard."""
         self.desktop.run("xdotool", "key", *(["Down"] * item), "Return")
         self.assertTrue(wait_for(lambda: self.popup_menu() is None), "the menu stayed open")
+
+    def button_drawn(self, kind, window):
+        """Whether the title-bar button of `kind` shows its picture where `window` has it."""
+        x, y = self.button_centre(kind, window)
+        left, top, width, height = self.button(kind)[2]
+        expected = self.sheet.pixel(left + width // 2, top + height // 2)[:3]
+        return close_to(Screenshot(self.desktop, self.shot_prefix + "buttons.png").pixel(x, y), expected, 8)
+
+
+class GameCommands(GameCommandsTest):
+    shot_prefix = "game-commands-"
 
     def test_boss_key_hides_behind_the_tray_icon_whose_menu_ends_the_game(self):
         client = self.start()
@@ -156,6 +168,30 @@ class GameCommands(GameWindowTest):
                         f"the page does not cover the screen; see {self.shot_prefix}full-screen.png")
         self.desktop.press(game, "F11")
         self.wait_geometry(game, self.work_area)
+
+
+class FullScreenWithoutAWindowManager(GameCommandsTest):
+    """Without a window manager full screen is the window's own rectangle over the screen."""
+    with_window_manager = False
+    shot_prefix = "game-commands-nowm-"
+
+    def test_leaving_full_screen_for_the_restored_state_lays_the_window_out_again(self):
+        client = self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        self.click(*self.button_centre(10, self.work_area))
+        restored = self.centred_minimum()
+        self.wait_geometry(game, restored)
+
+        self.desktop.press(game, "F11")
+        self.wait_geometry(game, (0, 0) + SCREEN)
+        self.desktop.press(game, "F11")
+        self.wait_geometry(game, restored)
+        self.assertTrue(wait_for(lambda: self.button_drawn(5, restored)),
+                        f"no close button in the restored window; see {self.shot_prefix}buttons.png")
+        self.click(*self.button_centre(5, restored))
+        self.answer_ok(self.question(NAME))
+        self.assertEqual(client.wait(20), 0)
 
 
 if __name__ == "__main__":

@@ -151,6 +151,7 @@ void GtkWindowPeer::ConnectSignals() {
   if (IsTop()) {
     g_signal_connect(widget_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
     g_signal_connect(widget_, "configure-event", G_CALLBACK(OnConfigureEvent), this);
+    g_signal_connect(widget_, "map-event", G_CALLBACK(OnMapEvent), this);
     g_signal_connect(widget_, "window-state-event", G_CALLBACK(OnWindowStateEvent), this);
     g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKeyPressEvent), this);
   }
@@ -625,6 +626,22 @@ gboolean GtkWindowPeer::OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, g
   auto* peer = static_cast<GtkWindowPeer*>(self);
   if (peer->window_.IsIconic()) return FALSE;
   peer->window_.DispatchMoved(Key(), Rect{event->x, event->y, event->x + event->width, event->y + event->height});
+  return FALSE;
+}
+
+// GTK reports no configure event for a window while it is unmapped, so a size the desktop gave
+// a hidden window (a resize made just before hiding it, applied once it was unmapped) would stay
+// unknown to the window. It is read again when the window comes back.
+gboolean GtkWindowPeer::OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer self) {
+  auto* peer = static_cast<GtkWindowPeer*>(self);
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window == nullptr || peer->window_.IsIconic()) return FALSE;
+  const Size size{gdk_window_get_width(window), gdk_window_get_height(window)};
+  if (size == peer->window_.GetWindowRect().GetSize()) return FALSE;
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  peer->window_.DispatchMoved(Key(), Rect::At(Point{x, y}, size));
   return FALSE;
 }
 

@@ -69,6 +69,7 @@ class GtkWindowPeer final : public WindowPeer {
 
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer self);
   static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
