@@ -273,6 +273,9 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         before = set(processes_of(self.client_path))
         game = self.log_in()
         self.wait_geometry(game, self.work_area)
+        # The page's login has run once the chat page is asked for: the welcome line has its
+        # name and the logout address is known.
+        self.assertIsNotNone(self.site.wait_for_request("GET /chat", timeout=30), "the login did not finish")
 
         # The toggle follows the welcome line: found by its picture in the band.
         toggle = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_d.png"))
@@ -298,6 +301,8 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         seen = len(self.site.requests())
         self.click(70 + 250 + 25, 30 + 10 + 12)
         self.assertEqual(client.wait(20), 0, "the game window ended")
+        self.assertIsNotNone(self.site.wait_for_request("GET /logout?gkey=", after=seen),
+                             "the operator did not hear of the logout")
         self.assertIsNotNone(self.site.wait_for_request("GET /login", timeout=30, after=seen),
                              "the new client's launcher loaded its page")
         started = wait_for(lambda: set(processes_of(self.client_path)) - before - {client.pid})
