@@ -153,19 +153,7 @@ void CGameChatDialog::OnPaint(Canvas& canvas) {
 HitTest CGameChatDialog::OnNcHitTest(Point screen) { return FrameHitTest(screen, GetWindowRect(), pieces_.sizes); }
 
 bool CGameChatDialog::OnSetCursor(HitTest hit) {
-  CursorShape shape = CursorShape::kArrow;
-  switch (hit) {
-    case HitTest::kLeft:
-    case HitTest::kRight: shape = CursorShape::kSizeWE; break;
-    case HitTest::kTop:
-    case HitTest::kBottom: shape = CursorShape::kSizeNS; break;
-    case HitTest::kTopLeft:
-    case HitTest::kBottomRight: shape = CursorShape::kSizeNWSE; break;
-    case HitTest::kTopRight:
-    case HitTest::kBottomLeft: shape = CursorShape::kSizeNESW; break;
-    case HitTest::kClient: break;
-  }
-  SetCursor(shape);
+  SetCursor(SizingCursorOf(hit));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Cursor.h"
 #include "platform/Geometry.h"
 
 namespace mc {
@@ -39,6 +40,23 @@ constexpr std::optional<SizingEdge> SizingEdgeOf(HitTest hit) {
     case HitTest::kClient: break;
   }
   return std::nullopt;
+}
+
+// The pointer shape over a part of a window's frame: the double arrow of the side or corner,
+// the plain arrow over the client area.
+constexpr CursorShape SizingCursorOf(HitTest hit) {
+  switch (hit) {
+    case HitTest::kLeft:
+    case HitTest::kRight: return CursorShape::kSizeWE;
+    case HitTest::kTop:
+    case HitTest::kBottom: return CursorShape::kSizeNS;
+    case HitTest::kTopLeft:
+    case HitTest::kBottomRight: return CursorShape::kSizeNWSE;
+    case HitTest::kTopRight:
+    case HitTest::kBottomLeft: return CursorShape::kSizeNESW;
+    case HitTest::kClient: break;
+  }
+  return CursorShape::kArrow;
 }
 
 // `start` with the side or corner `edge` moved by (dx, dy): what a sizing loop proposes.
