@@ -1,5 +1,7 @@
 #include "ui/TranslucentDialog.h"
 
+#include <algorithm>
+
 #include "platform/Canvas.h"
 #include "platform/Platform.h"
 #include "res/DialogTemplates.h"
@@ -49,8 +51,16 @@ void CTranslucentDialog::RenderToLayer() {
   if ((GetExStyle() & kExStyleLayered) == 0) ModifyStyleEx(0, kExStyleLayered);
   // An empty picture gives no layer: the window keeps the picture it had.
   if (width <= 0 || height <= 0) return;
-  Bitmap layer(width, height);  // fully transparent
   const Point origin = GetWindowRect().TopLeft();
+  // Blended over a transparent layer, the picture alone is the picture itself: it is handed over
+  // as it is, without a copy the size of the window.
+  const bool anyVisible =
+      std::any_of(elements_.begin(), elements_.end(), [](const RenderElement* e) { return e != nullptr && e->visible; });
+  if (!anyVisible) {
+    UpdateLayeredWindow(background_, origin, blend_);
+    return;
+  }
+  Bitmap layer(width, height);  // fully transparent
   {
     std::unique_ptr<Canvas> canvas = GetPlatform().CreateBitmapCanvas(layer);
     if (!canvas) return;

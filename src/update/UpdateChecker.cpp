@@ -2,8 +2,8 @@
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/ProgramImage.h"
 #include "update/Download.h"
-#include "update/ExecutableImage.h"
 #include "update/UpdateNames.h"
 #include "update/UpdatePaths.h"
 #include "update/Version.h"

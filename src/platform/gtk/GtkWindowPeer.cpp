@@ -16,6 +16,7 @@
 #include "platform/Timeline.h"
 #include "platform/gtk/GtkCanvas.h"
 #include "platform/gtk/GtkFreeFixed.h"
+#include "platform/gtk/GtkPixmapUpload.h"
 #include "platform/gtk/GtkWindowManager.h"
 #include "platform/gtk/GtkShape.h"
 #include "platform/gtk/GtkVisual.h"
@@ -317,13 +318,34 @@ bool GtkWindowPeer::ApplyLayer(const Bitmap& layer, Point screenOrigin, const Bl
   return true;
 }
 
+namespace {
+
+// Paints the picture into `surface` in strips small enough for cairo to send without shared
+// memory.
+void PaintInStrips(cairo_surface_t* surface, const Bitmap& picture) {
+  constexpr int kStripBytes = 32 * 1024;
+  cairo_surface_t* pixels = SurfaceOver(picture);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, pixels, 0, 0);
+  const int rows = std::max(1, kStripBytes / (picture.Width() * 4));
+  for (int top = 0; top < picture.Height(); top += rows) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, picture.Width(), std::min(rows, picture.Height() - top));
+    cairo_clip(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(pixels);
+}
+
+}  // namespace
+
 // The layer goes to the window system once, into a surface of the window's own (an X pixmap):
 // every exposure is then painted from there, and the client neither keeps the pixels nor sends
-// them again. It is sent in strips: cairo sends a larger image through a shared-memory segment
-// of the image's size, which it keeps attached for the rest of the run. Where no surface of the
-// window system can be had, a copy in memory serves.
+// them again. Where no surface of the window system can be had, a copy in memory serves.
 void GtkWindowPeer::StoreLayer(const Bitmap& layer) {
-  constexpr int kStripBytes = 32 * 1024;
   if (layerSurface_ != nullptr) cairo_surface_destroy(layerSurface_);
   layerSurface_ = nullptr;
   const int width = std::max(layer.Width(), 1);
@@ -338,20 +360,7 @@ void GtkWindowPeer::StoreLayer(const Bitmap& layer) {
   }
   if (layerSurface_ == nullptr) layerSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (layer.Empty()) return;
-  cairo_surface_t* pixels = SurfaceOver(layer);
-  cairo_t* cr = cairo_create(layerSurface_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, pixels, 0, 0);
-  const int rows = std::max(1, kStripBytes / (layer.Width() * 4));
-  for (int top = 0; top < layer.Height(); top += rows) {
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, top, layer.Width(), std::min(rows, layer.Height() - top));
-    cairo_clip(cr);
-    cairo_paint(cr);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(pixels);
+  if (!PutIntoPixmap(layerSurface_, layer)) PaintInStrips(layerSurface_, layer);
 }
 
 bool GtkWindowPeer::ApplyLayeredAttributes(Colour key, uint8_t alpha, unsigned flags) {

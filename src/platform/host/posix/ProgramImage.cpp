@@ -1,4 +1,5 @@
-#include "update/ExecutableImage.h"
+// The executable format of the systems this folder serves: ELF.
+#include "platform/ProgramImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
+#include "platform/ProgramImage.h"
 #include "unit/support/TempDir.h"
-#include "update/ExecutableImage.h"
 
 namespace mc {
 namespace {
@@ -15,7 +15,7 @@ std::string Patched(std::string image, size_t at, char value) {
   return image;
 }
 
-TEST(ExecutableImage, OnlyAProgramForThisMachineCanReplaceTheRunningOne) {
+TEST(ProgramImage, OnlyAProgramForThisMachineCanReplaceTheRunningOne) {
   test::TempDir dir;
   const std::string running = dir.Write("running", ThisProgram());
   ASSERT_GT(ThisProgram().size(), 64u);
