@@ -282,6 +282,21 @@ class BrowserCache(unittest.TestCase):
             finally:
                 demo.close()
 
+    def test_a_cookie_with_an_expiry_lasts_into_the_next_run(self):
+        need("Xvfb")
+        with Desktop(*SCREEN) as desktop, tempfile.TemporaryDirectory() as home, CountingServer() as server:
+            env = desktop.env(HOME=home, XDG_CACHE_HOME=os.path.join(home, "cache"),
+                              XDG_DATA_HOME=os.path.join(home, "data"))
+            for run, page in enumerate(("/page?first-run", "/page?second-run")):
+                demo = Program(env)
+                try:
+                    demo.ask("navigate " + server.url(page), "DOCUMENT")
+                finally:
+                    demo.close()
+                self.assertEqual(demo.process.returncode, 0, f"run {run + 1}")
+            self.assertNotIn("login=player1", server.requests("/page?first-run")[0])
+            self.assertIn("login=player1", server.requests("/page?second-run")[0])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -22,11 +22,16 @@ std::string ProgramFolderName() {
 WebKitWebsiteDataManager* NewDataManager() {
   const std::string folder = ProgramFolderName();
   // $XDG_CACHE_HOME/NAME holds the disk cache (WebKitCache/); $XDG_DATA_HOME/NAME the pages'
-  // local storage and databases. Cookies are kept in memory for the run.
+  // local storage, databases and cookies: a login page's "remember me" lasts from run to run,
+  // as in any browser (cookies without an expiry still end with the run).
   gchar* cache = g_build_filename(g_get_user_cache_dir(), folder.c_str(), nullptr);
   gchar* data = g_build_filename(g_get_user_data_dir(), folder.c_str(), nullptr);
+  gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
   WebKitWebsiteDataManager* manager =
       webkit_website_data_manager_new("base-cache-directory", cache, "base-data-directory", data, nullptr);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager), cookies,
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  g_free(cookies);
   g_free(cache);
   g_free(data);
   return manager;
