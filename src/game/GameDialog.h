@@ -29,7 +29,7 @@ struct GameButtonEntry;
 // draws. A frame of eight pieces cut from the skin's sprite sheet, the title and the welcome
 // line with the player's name, a logo, the configured row of title-bar buttons, the account-bar
 // toggle and the chat button, and inside the frame the browser with the game page. It resizes
-// by its sides and bottom corners, moves by its title band, and has three display states of
+// by its sides and corners, moves by its title band, and has three display states of
 // its own: restored, maximised to the work area (where it opens) and full screen.
 class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
  public:

@@ -30,6 +30,7 @@ class GtkBrowserEngine {
   WebKitWebsiteDataManager* dataManager_;
   WebKitWebContext* context_;
   GtkWidget* anchor_;  // never shown; holds the shared web process
+  GtkWidget* anchorWindow_ = nullptr;  // the anchor's window: realized, never mapped
 };
 
 }  // namespace mc

@@ -52,6 +52,10 @@ std::unique_ptr<BrowserPeer> GtkBrowserPeer::Make(const GtkBrowserEngine& engine
   gtk_widget_set_size_request(GTK_WIDGET(view), rect.Width(), rect.Height());
   gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(view), 0, 0);
   gtk_widget_show(GTK_WIDGET(view));
+  // Realized now, though its window may stay hidden for long (the chat window until it is first
+  // asked for): a page in a view without a window on the display keeps the web process waking
+  // 60 times a second.
+  gtk_widget_realize(GTK_WIDGET(view));
   return peer;
 }
 
