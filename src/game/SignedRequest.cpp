@@ -1,6 +1,6 @@
 #include "game/SignedRequest.h"
 
-#include "game/Md5.h"
+#include "platform/Md5.h"
 #include "skin/Configuration.h"
 
 namespace mc {

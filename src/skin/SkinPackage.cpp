@@ -61,7 +61,9 @@ bool OpenSkinPackage(Configuration& config, Platform& platform) {
 
 std::optional<std::vector<uint8_t>> ReadSkinItem(const Configuration& config, const std::string& name) {
   if (!config.package) return std::nullopt;
-  return config.package->Read(name);
+  std::optional<std::vector<uint8_t>> item = config.package->Read(name);
+  if (config.executable) config.executable->ReleaseResidentPages();
+  return item;
 }
 
 }  // namespace mc

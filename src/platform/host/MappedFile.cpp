@@ -17,6 +17,8 @@ class PosixMappedFile final : public MappedFile {
   }
   const uint8_t* Data() const override { return static_cast<const uint8_t*>(view_); }
   size_t Size() const override { return size_; }
+  // A private mapping that is never written: dropping its pages loses nothing.
+  void ReleaseResidentPages() const override { madvise(view_, size_, MADV_DONTNEED); }
 
  private:
   void* view_;

@@ -10,7 +10,7 @@
 #include "game/CommandDispatcher.h"
 #include "game/HttpText.h"
 #include "game/LoginFlow.h"
-#include "game/Md5.h"
+#include "platform/Md5.h"
 #include "platform/Codepage.h"
 #include "platform/ComboBox.h"
 #include "platform/sim/SimComboBoxPeer.h"

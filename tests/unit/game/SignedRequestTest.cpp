@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/Md5.h"
+#include "platform/Md5.h"
 #include "game/SignedRequest.h"
 #include "skin/Configuration.h"
 #include "unit/update/support/LocalServer.h"
