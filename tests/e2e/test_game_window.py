@@ -45,6 +45,11 @@ class Screenshot:
         return tuple(self.raw[offset:offset + 3])
 
 
+def golden(rgb):
+    """The login button's gold, which nothing in the page's rectangle has before the page shows."""
+    return rgb[0] > 200 and 150 < rgb[1] < 230 and rgb[2] < 160
+
+
 def close_to(a, b, tolerance=2):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
@@ -140,6 +145,14 @@ class GameWindowTest(unittest.TestCase):
         x, y, width = int(page["x"]), int(page["y"]), int(page["width"])
         seen = self.requests_before
         self.assertIsNotNone(self.site.wait_for_request("GET /marker/login-loaded", timeout=30, after=seen))
+        # The page reports its load before the launcher shows it: a click before then finds no page.
+        height = int(page["height"])
+
+        def page_shown():
+            shot = Screenshot(self.desktop, "game-login-page.png")
+            return sum(1 for py in range(top + y, top + y + height, 4) for px in range(left + x, left + x + width, 4)
+                       if golden(shot.pixel(px, py))) > 50
+        self.assertTrue(wait_for(page_shown, 30), "the launcher did not show its login page")
         # A click gives the page the keyboard, Tab reaches the account field, Enter submits.
         self.click(left + x + width // 2, top + y + 6)
         self.desktop.run("xdotool", "key", "Tab")

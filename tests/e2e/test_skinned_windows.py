@@ -199,16 +199,23 @@ class SkinnedWindows(unittest.TestCase):
     def check_picture(self, desktop, left, top, name):
         """The picture where it is opaque, what lies below where it is not, the buttons on it,
         and nowhere the companion's key colour."""
+        outside = [(left + 10, top + 150), (left + 200, top + 5), (left + PICTURE[0] - 5, top + 150),
+                   (left + 200, top + PICTURE[1] - 5), (left + 150, top + 45)]
+
+        def behind(x):
+            return BELOW if x < BELOW_RECT[2] else ROOT
+
+        # Settled once the picture shows and the window below has repainted what the pair uncovered.
         def settled():
             shot = Screenshot(desktop, name)
-            return shot if shot.pixel(left + 200, top + 100) == OPAQUE else None
+            if shot.pixel(left + 200, top + 100) != OPAQUE:
+                return None
+            return shot if all(shot.pixel(x, y) == behind(x) for x, y in outside) else None
 
-        shot = wait_until(settled)
-        self.assertIsNotNone(shot, f"the picture did not appear; see {name}")
-        for x, y in [(left + 10, top + 150), (left + 200, top + 5), (left + PICTURE[0] - 5, top + 150),
-                     (left + 200, top + PICTURE[1] - 5), (left + 150, top + 45)]:
-            behind = BELOW if x < BELOW_RECT[2] else ROOT
-            self.assertEqual(shot.pixel(x, y), behind, f"({x}, {y}) in {name}")
+        shot = wait_until(settled) or Screenshot(desktop, name)
+        self.assertEqual(shot.pixel(left + 200, top + 100), OPAQUE, f"the picture did not appear; see {name}")
+        for x, y in outside:
+            self.assertEqual(shot.pixel(x, y), behind(x), f"({x}, {y}) in {name}")
         self.assertEqual(shot.pixel(left + MARGIN, top + 100), OPAQUE)
         self.assertEqual(shot.pixel(left + PICTURE[0] - MARGIN - 1, top + PICTURE[1] - MARGIN - 1), OPAQUE)
         for bx, by, bw, bh, colour in (COMMAND_BUTTON, LINK_BUTTON):

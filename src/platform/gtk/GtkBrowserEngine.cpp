@@ -48,16 +48,17 @@ GtkBrowserEngine::GtkBrowserEngine()
   webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   anchor_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "web-context", context_, nullptr));
   g_object_ref_sink(anchor_);
-  // The anchor sits in a window that is realized but never shown. A view without a window of
+  // A view launches its web process with its first load, not when it is made.
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(anchor_), "about:blank");
+  // The anchor sits in a window that is realized but never shown: a view without a window of
   // its own on the display keeps its page's web process waking 60 times a second for as long
-  // as the page is there.
+  // as the page is there. Realized after the load has started the web process, which starts
+  // meanwhile.
   anchorWindow_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(anchorWindow_), anchor_);
   gtk_widget_show(anchor_);
   gtk_widget_realize(anchorWindow_);
   gtk_widget_realize(anchor_);
-  // A view launches its web process with its first load, not when it is made.
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(anchor_), "about:blank");
 }
 
 GtkBrowserEngine::~GtkBrowserEngine() {

@@ -14,6 +14,8 @@
 namespace mc {
 namespace {
 
+constexpr const char* kBlankPage = "about:blank";
+
 std::u16string UriOf(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   return Utf8ToUtf16(uri != nullptr ? uri : "");
@@ -52,10 +54,11 @@ std::unique_ptr<BrowserPeer> GtkBrowserPeer::Make(const GtkBrowserEngine& engine
   gtk_widget_set_size_request(GTK_WIDGET(view), rect.Width(), rect.Height());
   gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(view), 0, 0);
   gtk_widget_show(GTK_WIDGET(view));
-  // Realized now, though its window may stay hidden for long (the chat window until it is first
-  // asked for): a page in a view without a window on the display keeps the web process waking
-  // 60 times a second.
-  gtk_widget_realize(GTK_WIDGET(view));
+  // Realized once the work at hand is done (the first navigation), though its window may stay
+  // hidden for long (the chat window until it is first asked for): a page in a view without a
+  // window on the display keeps the web process waking 60 times a second. A window shown
+  // before then realizes it itself.
+  peer->realizeSource_ = g_idle_add_full(G_PRIORITY_LOW, RealizeView, peer.get(), nullptr);
   return peer;
 }
 
@@ -72,7 +75,16 @@ GtkBrowserPeer::GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, Web
   });
 }
 
+gboolean GtkBrowserPeer::RealizeView(gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  peer->realizeSource_ = 0;
+  gtk_widget_realize(GTK_WIDGET(peer->view_));
+  return G_SOURCE_REMOVE;
+}
+
 GtkBrowserPeer::~GtkBrowserPeer() {
+  if (realizeSource_ != 0) g_source_remove(realizeSource_);
+  if (blankSource_ != 0) g_source_remove(blankSource_);
   g_signal_handlers_disconnect_by_data(view_, this);
   channel_.reset();
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -81,10 +93,33 @@ GtkBrowserPeer::~GtkBrowserPeer() {
 }
 
 // A page that the client loads gets a working window.external, also after a page before it
-// flooded the channel.
+// flooded the channel. A blank page readies a control for its first page, and when that page
+// follows in the same turn, as it does where a window is built, loading the blank one first only
+// delays the real one: the web process would load it and then abandon it. It waits for the next
+// idle turn, and a navigation that comes before then takes its place; the control still hears
+// of the blank page before it hears of the next, as it would had the engine begun it.
 void GtkBrowserPeer::Navigate(const std::u16string& url) {
   channel_->Reopen();
-  webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+  if (blankSource_ != 0) {
+    g_source_remove(blankSource_);
+    blankSource_ = 0;
+    const std::weak_ptr<bool> alive = alive_;
+    control_.DispatchBeforeNavigate(Key(), Utf8ToUtf16(kBlankPage));
+    if (alive.expired()) return;  // the control has gone with its view
+  }
+  const std::string address = Utf16ToUtf8(url);
+  if (address == kBlankPage) {
+    blankSource_ = g_idle_add(LoadBlankPage, this);
+    return;
+  }
+  webkit_web_view_load_uri(view_, address.c_str());
+}
+
+gboolean GtkBrowserPeer::LoadBlankPage(gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  peer->blankSource_ = 0;
+  webkit_web_view_load_uri(peer->view_, kBlankPage);
+  return G_SOURCE_REMOVE;
 }
 
 void GtkBrowserPeer::Refresh() {

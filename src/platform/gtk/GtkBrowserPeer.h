@@ -41,6 +41,8 @@ class GtkBrowserPeer final : public BrowserPeer {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
+  static gboolean RealizeView(gpointer self);
+  static gboolean LoadBlankPage(gpointer self);
 
   BrowserControl& control_;
   WebKitWebView* view_;
@@ -49,6 +51,8 @@ class GtkBrowserPeer final : public BrowserPeer {
   bool silent_ = false;
   DocumentHost appliedHost_;
   std::shared_ptr<const BrowserDocument> document_;
+  guint realizeSource_ = 0;  // the pending idle callback that realizes the view
+  guint blankSource_ = 0;    // the pending idle callback that loads the blank page
   // Lets a signal handler notice that the control destroyed this peer while handling its event.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
