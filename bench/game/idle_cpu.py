@@ -21,25 +21,11 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = "/forum"
-TICKS = os.sysconf("SC_CLK_TCK")
 
 # The launch benchmark's desktop, operator and process-tree helpers.
 _spec = importlib.util.spec_from_file_location("launch_bench", os.path.join(ROOT, "bench", "launch", "launch_bench.py"))
 launch = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(launch)
-
-
-def cpu_seconds(pids):
-    """User and system CPU time of each process in `pids` that is still there, by id."""
-    times = {}
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        times[pid] = (int(fields[11]) + int(fields[12])) / TICKS
-    return times
 
 
 def brand_client_on(build, base, page, work):
@@ -76,13 +62,14 @@ def one_run(name, command, cwd, home, display, operator, exclude, timeout, settl
         if operator.wait_for(PAGE, seen, timeout) is None:
             raise RuntimeError(f"{name}: the page was not requested within {timeout:g} s (exit code {process.poll()})")
         time.sleep(settle)  # the load, the first paints and helpers starting up
-        before = cpu_seconds(launch.descendants(os.getpid(), exclude))
+        # Per thread from the scheduler's statistics: clock ticks are too coarse for an idle page.
+        before = launch.cpu_ns(launch.descendants(os.getpid(), exclude))
         time.sleep(interval)
         pids = launch.descendants(os.getpid(), exclude)
-        after = cpu_seconds(pids)
+        after = launch.cpu_ns(pids)
         if process.poll() is not None:
             raise RuntimeError(f"{name} exited with code {process.returncode} while idle")
-        return sum(after[pid] - before.get(pid, 0.0) for pid in after), len(pids)
+        return sum(t - before.get(key, 0) for key, t in after.items()) / 1e9, len(pids)
     finally:
         launch.stop_tree(process, exclude)
 
@@ -121,7 +108,7 @@ def main():
                         chromium, url, os.path.join(run_dir, "profile"))
                     seconds, processes = one_run(name, command, run_dir, home, xvfb.display, operator, exclude,
                                                  args.timeout, args.settle, args.interval)
-                    launch.log(f"  run {index + 1} {name:8} {seconds * 1000:7.0f} ms CPU over {processes} processes")
+                    launch.log(f"  run {index + 1} {name:8} {seconds * 1000:7.1f} ms CPU over {processes} processes")
                     results[name].append(seconds)
                     shutil.rmtree(run_dir, ignore_errors=True)
         finally:
@@ -131,8 +118,8 @@ def main():
 
     median = {name: statistics.median(values) for name, values in results.items()}
     ratio = median["client"] / median["chromium"] if median["chromium"] > 0 else float("inf")
-    launch.log(f"\nmedians over {args.runs} runs: client {median['client'] * 1000:.0f} ms, "
-               f"chromium {median['chromium'] * 1000:.0f} ms of CPU in {args.interval:g} s; ratio {ratio:.2f}")
+    launch.log(f"\nmedians over {args.runs} runs: client {median['client'] * 1000:.1f} ms, "
+               f"chromium {median['chromium'] * 1000:.1f} ms of CPU in {args.interval:g} s; ratio {ratio:.2f}")
     launch.log(f"target, at most half of Chromium's: {'met' if ratio <= 0.5 else 'not met'}")
     return 0
 
