@@ -24,6 +24,17 @@ bool Take(void* library, const char* name, F& function) {
   return function != nullptr;
 }
 
+// Requests here speak only HTTP and HTTPS, but libcurl starts the SSH library it is built with,
+// and that starts its own crypto library (OpenSSL, ~3 MiB of the process) for nothing. The SSH
+// library counts its starts, and a first start without crypto leaves crypto out of the later
+// ones. Where libcurl has no SSH library, there is nothing to do.
+void SkipSshCrypto(void* library) {
+  constexpr int kInitNoCrypto = 0x0001;  // LIBSSH2_INIT_NO_CRYPTO
+  using SshInit = int (*)(int);
+  SshInit sshInit = nullptr;
+  if (Take(library, "libssh2_init", sshInit)) sshInit(kInitNoCrypto);
+}
+
 std::optional<CurlFunctions> Load(void* library) {
   using VersionInfo = curl_version_info_data* (*)(CURLversion);
   using GlobalInit = CURLcode (*)(long);
@@ -41,6 +52,7 @@ std::optional<CurlFunctions> Load(void* library) {
   if (!complete) return std::nullopt;
   const curl_version_info_data* version = versionInfo(CURLVERSION_NOW);
   if (version == nullptr || version->version_num < kOldestVersion) return std::nullopt;
+  SkipSshCrypto(library);
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
   return f;
 }
