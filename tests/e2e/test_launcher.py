@@ -157,6 +157,8 @@ class LauncherOnTheDesktop(unittest.TestCase):
         windows = self.launcher_windows()
         self.assertIsNotNone(windows, "the launcher did not appear")
         size = (self.picture.width, self.picture.height)
+        # The companion shows at its template's size and takes the picture's size right after.
+        wait_until(lambda: all(self.desktop.window_geometry(w)[2:] == size for w in windows), 10)
         geometries = [self.desktop.window_geometry(w) for w in windows]
         self.assertEqual([g[2:] for g in geometries], [size, size], "exactly the size of main1.png")
         self.assertEqual(geometries[0][:2], geometries[1][:2], "the companion lies over the artwork")
