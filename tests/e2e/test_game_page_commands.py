@@ -37,22 +37,6 @@ class PageCommandsTest(GameWindowTest):
         left, top, _, height = self.geometry(game)
         self.click(left + 16 + index * 96 + 44, top + height - 16 - 16)
 
-    def find_toggle(self, shot_name):
-        """The account-bar toggle after the welcome line: its left edge, found by its picture."""
-        toggle = self.skin_picture("login_d.png")
-        top = int(self.config["global"]["loginDescY"]) - 1
-
-        def toggle_at():
-            shot = Screenshot(self.desktop, shot_name)
-            for x in range(int(self.config["global"]["loginDescX"]), SCREEN[0] // 2):
-                if all(close_to(shot.pixel(x + dx, top + dy), toggle.pixel(dx, dy)[:3], 8)
-                       for dx, dy in ((toggle.width // 2, 1), (1, toggle.height // 2),
-                                      (toggle.width // 2, toggle.height // 2))):
-                    return x
-            return None
-        x = wait_for(toggle_at)
-        self.assertIsNotNone(x, "no account-bar toggle after the welcome line")
-        return x, top, toggle
 
     def open_account_bar(self):
         x, top, toggle = self.find_toggle(self.shot_prefix + "welcome.png")

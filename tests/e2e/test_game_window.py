@@ -164,6 +164,23 @@ class GameWindowTest(unittest.TestCase):
         self.assertIsNotNone(game, "no game window")
         return game
 
+    def find_toggle(self, shot_name):
+        """The account-bar toggle after the welcome line: its left edge, found by its picture."""
+        toggle = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_d.png"))
+        top = int(self.config["global"]["loginDescY"]) - 1
+
+        def toggle_at():
+            shot = Screenshot(self.desktop, shot_name)
+            for x in range(int(self.config["global"]["loginDescX"]), SCREEN[0] // 2):
+                if all(close_to(shot.pixel(x + dx, top + dy), toggle.pixel(dx, dy)[:3], 8)
+                       for dx, dy in ((toggle.width // 2, 1), (1, toggle.height // 2),
+                                      (toggle.width // 2, toggle.height // 2))):
+                    return x
+            return None
+        x = wait_for(toggle_at)
+        self.assertIsNotNone(x, "no account-bar toggle after the welcome line")
+        return x, top, toggle
+
     def geometry(self, window):
         return self.desktop.window_geometry(window)
 
@@ -291,19 +308,7 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         self.assertIsNotNone(self.site.wait_for_request("GET /chat", timeout=30), "the login did not finish")
 
         # The toggle follows the welcome line: found by its picture in the band.
-        toggle = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_d.png"))
-        top = int(self.config["global"]["loginDescY"]) - 1
-
-        def toggle_at():
-            shot = Screenshot(self.desktop, self.shot_prefix + "before-logout.png")
-            for x in range(int(self.config["global"]["loginDescX"]), SCREEN[0] // 2):
-                if all(close_to(shot.pixel(x + dx, top + dy), toggle.pixel(dx, dy)[:3], 8)
-                       for dx, dy in ((toggle.width // 2, 1), (1, toggle.height // 2),
-                                      (toggle.width // 2, toggle.height // 2))):
-                    return x
-            return None
-        x = wait_for(toggle_at)
-        self.assertIsNotNone(x, "no account-bar toggle after the welcome line")
+        x, top, toggle = self.find_toggle(self.shot_prefix + "before-logout.png")
         self.click(x + toggle.width // 2, top + toggle.height // 2)
 
         # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
