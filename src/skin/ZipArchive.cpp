@@ -70,6 +70,29 @@ long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int ZCALLBACK MemClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
 
+// The entry's whole name; names are up to 65535 bytes long and may hold any byte.
+bool CurrentName(unzFile handle, std::string& name) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  name.assign(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(handle, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  name.resize(info.size_filename);
+  return true;
+}
+
+// Makes the first entry named exactly `name` the current one. minizip's own search compares
+// names as C strings cut at 255 bytes, so "a\0x" would find "a", and "a" the entry "a\0x".
+// Starting from the first entry also clears the state a failed step through the directory
+// leaves behind (a damaged entry met by List or an earlier search).
+bool LocateExactly(unzFile handle, const std::string& name) {
+  std::string current;
+  for (int rc = unzGoToFirstFile(handle); rc == UNZ_OK; rc = unzGoToNextFile(handle)) {
+    if (!CurrentName(handle, current)) return false;
+    if (current == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(void* handle, std::unique_ptr<MemoryStream> stream)
@@ -117,11 +140,7 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& name, Re
     if (error != nullptr) *error = e;
     return std::nullopt;
   };
-  constexpr int kCaseSensitive = 1;
-  // minizip locates nothing once a step through the directory has failed (a damaged entry
-  // met by List or an earlier search); starting again from the first entry clears that.
-  unzGoToFirstFile(handle_);
-  if (unzLocateFile(handle_, name.c_str(), kCaseSensitive) != UNZ_OK) return fail(ReadError::kNotFound);
+  if (!LocateExactly(handle_, name)) return fail(ReadError::kNotFound);
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return fail(ReadError::kCorrupt);
@@ -156,13 +175,10 @@ std::optional<std::vector<ZipArchive::Entry>> ZipArchive::List() const {
   std::vector<Entry> entries;
   int rc = unzGoToFirstFile(handle_);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(handle_)) {
+    std::string name;
+    if (!CurrentName(handle_, name)) return std::nullopt;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
-    // Names are up to 65535 bytes long; ask for this one's whole length.
-    std::string name(info.size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo64(handle_, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
-      return std::nullopt;
-    name.resize(info.size_filename);
     entries.push_back({std::move(name), info.compressed_size, info.uncompressed_size,
                        static_cast<int>(info.compression_method)});
   }

@@ -28,6 +28,23 @@ TEST(ZipArchive, ReadsEntriesInPlaceByExactName) {
   EXPECT_EQ((*archive->List())[1].name, "config/logo.png");
 }
 
+TEST(ZipArchive, NamesMatchWholeNotAsCStrings) {
+  using namespace std::string_literals;
+  const std::string longName = "config/" + std::string(300, 'n') + ".png";
+  // The first entry's name holds a NUL: it is neither "a" nor found by it.
+  std::string zip = test::MakeZip({{"a?x", "nul"}, {"a", "plain"}, {longName, "long"}});
+  zip[test::FindLocalHeader(zip, "a?x") + 30 + 1] = '\0';
+  zip[test::FindCentralHeader(zip, "a?x") + 46 + 1] = '\0';
+  auto archive = ZipArchive::OpenMemory(Bytes(zip), zip.size());
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(Str(*archive->Read("a")), "plain");
+  EXPECT_EQ(Str(*archive->Read("a\0x"s)), "nul");
+  EXPECT_FALSE(archive->Read("a\0y"s));
+  EXPECT_EQ(Str(*archive->Read(longName)), "long");
+  EXPECT_FALSE(archive->Read(longName.substr(0, 255)));
+  EXPECT_EQ((*archive->List())[0].name, "a\0x"s);
+}
+
 TEST(ZipArchive, ToleratesTrailingBytesAfterEndRecord) {
   const std::string zip = test::MakeZip({{"a.txt", "alpha"}}) + std::string(9017, '\x5a');
   auto archive = ZipArchive::OpenMemory(Bytes(zip), zip.size());
