@@ -12,6 +12,7 @@ import io
 import os
 import struct
 import sys
+import warnings
 import zipfile
 
 
@@ -36,6 +37,7 @@ def pe_image():
 
 def package(entries):
     buffer = io.BytesIO()
+    warnings.simplefilter("ignore", UserWarning)  # a repeated name is meant
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, data in entries:
             archive.writestr(name, data)
@@ -66,6 +68,11 @@ def main():
         "pe-appended.bin": pe_image() + package(skin_entries),
         "bare.zip": package([("config/", b""), ("config/cg.txt", demo_cg)]),
         "trailing.bin": elf_image() + package([("config/cg.txt", cg)]) + b"signature" * 20,
+        # Names that are equal as C strings or cut at 255 bytes, and a name repeated.
+        "odd-names.zip": package([("config/cg.txt?x", b"nul"), ("config/cg.txt", cg),
+                                  ("config/" + "n" * 300 + ".png", small_png),
+                                  ("config/1_n.png", small_png), ("config/1_n.png", pressed_png)])
+                         .replace(b"config/cg.txt?x", b"config/cg.txt\0x"),
     }
     for folder, files in (("skin-config", configs), ("skin-package", packages)):
         os.makedirs(os.path.join(out, folder), exist_ok=True)
