@@ -1,5 +1,6 @@
 #include "game/LoginDlg.h"
 
+#include "game/BackgroundRequest.h"
 #include "game/HttpText.h"
 #include "game/ServerName.h"
 #include "platform/Canvas.h"
@@ -31,7 +32,10 @@ LoginDlg::LoginDlg(Platform& platform, const GameContext& context, AccountBarHos
     : Dialog(platform, res::AccountBarTemplate()), context_(context), host_(host) {}
 
 // The buttons go while this object can still hear of it.
-LoginDlg::~LoginDlg() { DestroyWindow(); }
+LoginDlg::~LoginDlg() {
+  if (logoutRequest_) logoutRequest_->Abandon();
+  DestroyWindow();
+}
 
 bool LoginDlg::CreateBar(Window& game) { return CreateModeless(&game); }
 
@@ -126,11 +130,19 @@ void LoginDlg::ChangeServer() {
   host_.NavigateGame(entry.server_url);
 }
 
-// The operator hears of the logout if it can; the restart happens either way.
+// The operator hears of the logout if it can; the restart happens either way, once the service
+// has answered or the request has failed. The request runs beside the window, which goes on
+// painting and answering meanwhile; another click while it runs changes nothing.
 void LoginDlg::Logout() {
-  std::string answer;
-  std::string error;
-  HttpGetText(context_.account.logout_url, answer, error);
+  if (logoutRequest_) return;
+  logoutRequest_ = BackgroundRequest::Start(GetPlatform(), GetSafeHandle(), kLogoutAnswerMessage, 0,
+                                            context_.account.logout_url, AccountRequestOptions());
+}
+
+void LoginDlg::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
+  if (message != kLogoutAnswerMessage) return Dialog::OnPostedMessage(message, wParam, lParam);
+  if (!logoutRequest_ || !logoutRequest_->Take()) return;
+  logoutRequest_.reset();
   host_.Restart();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace mc {
 
+class BackgroundRequest;
 class ComboBox;
 class Edit;
 
@@ -34,6 +36,8 @@ class LoginDlg : public Dialog {
   static constexpr int kServerListId = 1026;
   static constexpr int kChangeServerId = 1028;
   static constexpr int kLogoutId = 1031;
+  // Posted to the bar when the operator has answered the logout (or the request has failed).
+  static constexpr unsigned kLogoutAnswerMessage = 0x0400 + 1101;
   // Where the bar lies in the game window's client area.
   static constexpr Point kOrigin{70, 30};
 
@@ -59,6 +63,7 @@ class LoginDlg : public Dialog {
   void OnCancel() override {}
   void OnPaint(Canvas& canvas) override;
   Colour OnCtlColor(Canvas* canvas, Window* child, CtlColor kind) override;
+  void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) override;
 
  private:
   // Each stops the initialisation when it fails.
@@ -73,6 +78,7 @@ class LoginDlg : public Dialog {
   std::unique_ptr<CxSkinButton> logout_;
   std::unique_ptr<CxSkinButton> changeServer_;
   std::optional<Bitmap> background_;
+  std::shared_ptr<BackgroundRequest> logoutRequest_;  // while the operator hears of a logout
 };
 
 // A name from the account service (UTF-8) as the bar shows it: GBK, or empty when the bytes

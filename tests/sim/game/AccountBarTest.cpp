@@ -1,6 +1,8 @@
 // The account bar: what it shows of the account state, the server change and the logout.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/Codepage.h"
 #include "platform/ComboBox.h"
 #include "platform/Edit.h"
@@ -9,13 +11,14 @@
 #include "platform/sim/SimWindowPeer.h"
 #include "res/Texts.h"
 #include "sim/game/GameTestSupport.h"
-#include "unit/update/support/LocalServer.h"
+#include "sim/game/PageCallSupport.h"
 
 namespace mc {
 namespace {
 
 using test::GameCg;
 using test::GameEntries;
+using test::AccountService;
 using test::GameMachine;
 
 // UTF-8, as the service sends names.
@@ -141,30 +144,71 @@ TEST(AccountBar, ChangingServerDoesNothingWithoutAUsableChoice) {
   }
 }
 
+// Lets the running game window take what is posted to it until it has ended; false when it has
+// not ended within `timeoutMs`.
+bool AwaitEnd(GameMachine& m, const CGameDialog& game, int timeoutMs = 10000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    m.platform.DeliverPosted();
+    if (game.ModalEnded()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    m.platform.WaitForPosted(m.platform.Posted().size() + 1, 50);
+  }
+}
+
 // The logout reaches the operator, then a new instance of the program starts and the game
-// window ends; with no logout address the restart happens all the same.
+// window ends; with no logout address, or none that answers, the restart happens all the same.
 TEST(AccountBar, LogoutTellsTheOperatorThenRestartsTheProgram) {
-  test::LocalServer server;
-  server.Routes().Get("/logout", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
-  server.Start();
-  for (const std::string& logoutUrl : {server.Url("/logout?u=1"), std::string()}) {
+  AccountService service;
+  service.Answer("logout", "{}");
+  for (const std::string& logoutUrl :
+       {service.Url() + "?type=logout&u=1", std::string(), std::string("http://127.0.0.1:1/logout")}) {
     GameMachine m(GameEntries(GameCg()));
     m.account.logout_url = logoutUrl;
-    const size_t seen = server.Requests().size();
+    const size_t seen = service.Targets().size();
     const int result = m.Run([&](CGameDialog& game) {
       m.ClickOn(*game.AccountBarToggle());
       m.ClickOn(*game.AccountBar()->LogoutButton());
-      EXPECT_TRUE(game.ModalEnded()) << logoutUrl;
+      EXPECT_TRUE(AwaitEnd(m, game)) << logoutUrl;
     });
     EXPECT_EQ(result, kIdOk);
-    EXPECT_EQ(server.Requests().size(), seen + (logoutUrl.empty() ? 0 : 1)) << logoutUrl;
+    EXPECT_EQ(service.Targets().size(), seen + (logoutUrl.rfind(service.Url(), 0) == 0 ? 1 : 0)) << logoutUrl;
     ASSERT_EQ(m.platform.StartedProcesses().size(), 1u) << logoutUrl;
     EXPECT_EQ(m.platform.StartedProcesses()[0].program, m.dir / "app/game.client");
     EXPECT_TRUE(m.platform.StartedProcesses()[0].args.empty());
     EXPECT_FALSE(m.platform.StartedProcesses()[0].hiddenIdle);
     EXPECT_TRUE(m.platform.MessageBoxes().empty()) << "no question: the window just ends";
   }
-  EXPECT_EQ(server.Requests().back().target, "/logout?u=1");
+  EXPECT_EQ(service.Targets().front(), "/api?type=logout&u=1");
+}
+
+// While the operator takes its time over the logout, the window goes on answering and a second
+// click asks nothing more; the restart comes with the answer. Closed meanwhile, the window ends
+// at once and starts nothing.
+TEST(AccountBar, TheWindowGoesOnWhileTheOperatorHearsOfTheLogout) {
+  for (const bool closedFirst : {false, true}) {
+    AccountService service;
+    service.Hold();
+    GameMachine m(GameEntries(GameCg()));
+    m.account.logout_url = service.Url() + "?type=logout";
+    const auto start = std::chrono::steady_clock::now();
+    m.Run([&](CGameDialog& game) {
+      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.AccountBar()->LogoutButton());
+      ASSERT_TRUE(service.AwaitRequests(1));
+      m.ClickOn(*game.AccountBar()->LogoutButton());
+      m.platform.DeliverPosted();
+      EXPECT_FALSE(game.ModalEnded());
+      m.ClickOn(*game.AccountBarToggle());
+      EXPECT_FALSE(game.AccountBar()->IsWindowVisible()) << "the window still answers its buttons";
+      if (closedFirst) return game.EndAtOnce();
+      service.Release();
+      EXPECT_TRUE(AwaitEnd(m, game));
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << closedFirst;
+    EXPECT_EQ(service.Targets().size(), 1u) << "one logout for two clicks";
+    EXPECT_EQ(m.platform.StartedProcesses().size(), closedFirst ? 0u : 1u);
+  }
 }
 
 }  // namespace
