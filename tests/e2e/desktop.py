@@ -86,10 +86,18 @@ class Desktop:
         out = self.run("xprop", "-id", str(window), name, check=False).stdout.strip()
         return None if not out or "not found" in out or "no such atom" in out else out
 
-    def screenshot(self, path):
-        """Saves the whole screen as PNG at `path`."""
+    def screenshot(self, path, timeout=10.0):
+        """Saves the whole screen as PNG at `path`. xwd walks the windows of other visuals than
+        the root's (the ARGB ones) and fails with an X error when one goes during the walk, as
+        windows do while the screen changes; it is then taken again."""
+        deadline = time.monotonic() + timeout
         with tempfile.NamedTemporaryFile(suffix=".xwd") as xwd:
-            self.run("xwd", "-root", "-silent", "-out", xwd.name)
+            while True:
+                taken = self.run("xwd", "-root", "-silent", "-out", xwd.name, check=False)
+                if taken.returncode == 0 or time.monotonic() >= deadline:
+                    break
+                time.sleep(0.05)
+            taken.check_returncode()
             subprocess.run(["convert", xwd.name, path], check=True)
         return path
 

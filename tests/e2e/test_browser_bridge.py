@@ -308,10 +308,10 @@ class BrowserBridge(unittest.TestCase):
         return self.grab(x, y, *VIEW_SIZE), (x, y)
 
     def grab(self, x, y, width, height):
-        xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.desktop.env(),
-                             capture_output=True, check=True).stdout
-        raw = subprocess.run(["convert", "xwd:-", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
-                              "-depth", "8", "rgb:-"], input=xwd, capture_output=True, check=True).stdout
+        with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+            self.desktop.screenshot(shot.name)
+            raw = subprocess.run(["convert", shot.name, "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                                  "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
         self.assertEqual(len(raw), width * height * 3)
         return raw
 
