@@ -60,6 +60,8 @@ def main():
         "bom-section.txt": b"\xef\xbb\xbf[global]\nlinkCount=1\n[GLOBAL]\n MinGameWidth = 1\n; linkCount=9\n# x\n",
         "counts.txt": gbk("[global]\nlinkCount=40\nmenuCount=-3\npicCount=2\ngameButtonCount=+7\n"
                           "title=\x1b]0;t\x07\\苍穹\nedgeImage1=1\nedgeImage8=-9\n[link40]\nurl=\n"),
+        # Half a GBK character before a whole one whose second byte is a backslash.
+        "half-char.txt": b"[global]\r\nshortcutName=\xb2\x7f\xd4\x5c\r\ngameButtonCount=1\r\n",
     }
     cg = gbk("[global]\nlinkCount=1\nshortcutName=苍穹之城\n[link1]\ntype=2\nx=10\ny=10\n")
     skin_entries = [("config/cg.txt", cg), ("config/1_n.png", small_png), ("config/1_d.png", pressed_png)]

@@ -19,6 +19,9 @@ std::string ShortcutFileStem(const std::string& shortcutNameGbk) {
       ++i;
       continue;
     }
+    // Half a character (a first byte whose second is missing): kept, it would pair with the
+    // next byte kept, and the stem would read as another name, one with a '\' in it maybe.
+    if (IsGbkLeadByte(c)) continue;
     if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) continue;
     if (c == '.' && stem.empty()) continue;
     stem.push_back(static_cast<char>(c));

@@ -22,8 +22,15 @@ TEST(ShortcutName, IsAFileNameNeverAPath) {
       {"..", ""},
       {"./../", ""},
       {"", ""},
+      // A first byte whose second is not one: dropped, or it would pair with the 誠 after it.
+      {"\xb2\x7f" + chengGbk, chengGbk},
+      {"\xb2.x", "x"},
+      {"x\xb2", "x"},
   };
-  for (const auto& [name, stem] : cases) EXPECT_EQ(ShortcutFileStem(name), stem) << name;
+  for (const auto& [name, stem] : cases) {
+    EXPECT_EQ(ShortcutFileStem(name), stem) << name;
+    EXPECT_EQ(ShortcutFileStem(stem), stem) << "a stem is its own stem: " << name;
+  }
 }
 
 }  // namespace
