@@ -9,7 +9,7 @@ import unittest
 
 from desktop import wait_for
 
-from test_game_window import NAME, SCREEN, GameWindowTest, Picture, Screenshot, close_to, processes_of
+from test_game_window import GameWindowTest, Screenshot, close_to, processes_of
 
 ACCOUNT = "GET /api/account?"
 CHAT = "GET /chat?"  # the chat window's page: requested as the login's last step
@@ -20,9 +20,6 @@ TITLE, SERVICE_LINK, RESTART, CLOSE = range(4)
 
 class PageCommandsTest(GameWindowTest):
     shot_prefix = "page-commands-"
-
-    def skin_picture(self, name):
-        return Picture(os.path.join(self.home, NAME + "-skin", "config", name))
 
     def account_lines(self, prefix):
         return [line for line in self.site.requests()[self.requests_before:] if line.startswith(prefix)]
@@ -36,7 +33,6 @@ class PageCommandsTest(GameWindowTest):
         """Clicks a command button of the game page in the maximised window."""
         left, top, _, height = self.geometry(game)
         self.click(left + 16 + index * 96 + 44, top + height - 16 - 16)
-
 
     def open_account_bar(self):
         x, top, toggle = self.find_toggle(self.shot_prefix + "welcome.png")

@@ -164,9 +164,13 @@ class GameWindowTest(unittest.TestCase):
         self.assertIsNotNone(game, "no game window")
         return game
 
+    def skin_picture(self, name):
+        """A picture of the skin the client carries."""
+        return Picture(os.path.join(self.home, NAME + "-skin", "config", name))
+
     def find_toggle(self, shot_name):
         """The account-bar toggle after the welcome line: its left edge, found by its picture."""
-        toggle = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_d.png"))
+        toggle = self.skin_picture("login_d.png")
         top = int(self.config["global"]["loginDescY"]) - 1
 
         def toggle_at():
@@ -312,7 +316,7 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         self.click(x + toggle.width // 2, top + toggle.height // 2)
 
         # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
-        background = Picture(os.path.join(self.home, NAME + "-skin", "config", "login_bg.png"))
+        background = self.skin_picture("login_bg.png")
         shot = wait_for(lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
                                  else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
         self.assertIsNotNone(shot, "the account bar did not show above the page")

@@ -19,6 +19,7 @@ namespace {
 using test::GameCg;
 using test::GameEntries;
 using test::AccountService;
+using test::DeliverPostedUntil;
 using test::GameMachine;
 
 // UTF-8, as the service sends names.
@@ -144,18 +145,6 @@ TEST(AccountBar, ChangingServerDoesNothingWithoutAUsableChoice) {
   }
 }
 
-// Lets the running game window take what is posted to it until it has ended; false when it has
-// not ended within `timeoutMs`.
-bool AwaitEnd(GameMachine& m, const CGameDialog& game, int timeoutMs = 10000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    m.platform.DeliverPosted();
-    if (game.ModalEnded()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    m.platform.WaitForPosted(m.platform.Posted().size() + 1, 50);
-  }
-}
-
 // The logout reaches the operator, then a new instance of the program starts and the game
 // window ends; with no logout address, or none that answers, the restart happens all the same.
 TEST(AccountBar, LogoutTellsTheOperatorThenRestartsTheProgram) {
@@ -169,7 +158,7 @@ TEST(AccountBar, LogoutTellsTheOperatorThenRestartsTheProgram) {
     const int result = m.Run([&](CGameDialog& game) {
       m.ClickOn(*game.AccountBarToggle());
       m.ClickOn(*game.AccountBar()->LogoutButton());
-      EXPECT_TRUE(AwaitEnd(m, game)) << logoutUrl;
+      EXPECT_TRUE(DeliverPostedUntil(m, [&] { return game.ModalEnded(); })) << logoutUrl;
     });
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(service.Targets().size(), seen + (logoutUrl.rfind(service.Url(), 0) == 0 ? 1 : 0)) << logoutUrl;
@@ -203,7 +192,7 @@ TEST(AccountBar, TheWindowGoesOnWhileTheOperatorHearsOfTheLogout) {
       EXPECT_FALSE(game.AccountBar()->IsWindowVisible()) << "the window still answers its buttons";
       if (closedFirst) return game.EndAtOnce();
       service.Release();
-      EXPECT_TRUE(AwaitEnd(m, game));
+      EXPECT_TRUE(DeliverPostedUntil(m, [&] { return game.ModalEnded(); }));
     });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << closedFirst;
     EXPECT_EQ(service.Targets().size(), 1u) << "one logout for two clicks";

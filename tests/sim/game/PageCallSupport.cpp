@@ -18,14 +18,19 @@ void PageCalls(GameMachine& m, std::vector<ScriptValue> callOrder) {
 ScriptValue Text(const std::string& utf8) { return ScriptValue::String(Utf8ToUtf16(utf8)); }
 ScriptValue Number(double value) { return ScriptValue::Number(value); }
 
-bool AwaitLogin(GameMachine& m, int timeoutMs) {
+bool DeliverPostedUntil(GameMachine& m, const std::function<bool()>& done, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     m.platform.DeliverPosted();
-    if (!m.Game().IsCreated() || !m.Game().Commands().LoginRunning()) return true;
+    if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     m.platform.WaitForPosted(m.platform.Posted().size() + 1, 50);
   }
+}
+
+bool AwaitLogin(GameMachine& m, int timeoutMs) {
+  return DeliverPostedUntil(
+      m, [&m] { return !m.Game().IsCreated() || !m.Game().Commands().LoginRunning(); }, timeoutMs);
 }
 
 AccountService::AccountService() {

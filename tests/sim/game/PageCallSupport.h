@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,8 +19,10 @@ void PageCalls(GameMachine& m, std::vector<ScriptValue> callOrder);
 ScriptValue Text(const std::string& utf8);
 ScriptValue Number(double value);
 
-// Lets the running game window take the answers of the login until it has ended; false when it
-// has not ended within `timeoutMs`.
+// Lets the running game window take what is posted to it until `done` holds; false when it does
+// not hold within `timeoutMs`.
+bool DeliverPostedUntil(GameMachine& m, const std::function<bool()>& done, int timeoutMs = 10000);
+// The same until the login has ended.
 bool AwaitLogin(GameMachine& m, int timeoutMs = 10000);
 
 // The operator's account service on 127.0.0.1 at /api: answers each request type with the text
