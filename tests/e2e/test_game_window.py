@@ -153,13 +153,16 @@ class GameWindowTest(unittest.TestCase):
             return sum(1 for py in range(top + y, top + y + height, 4) for px in range(left + x, left + x + width, 4)
                        if golden(shot.pixel(px, py))) > 50
         self.assertTrue(wait_for(page_shown, 30), "the launcher did not show its login page")
-        # A click gives the page the keyboard, Tab reaches the account field, Enter submits.
-        self.click(left + x + width // 2, top + y + 6)
-        self.desktop.run("xdotool", "key", "Tab")
-        self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
-        self.desktop.run("xdotool", "key", "Return")
-        self.assertIsNotNone(self.site.wait_for_request("GET /game?", timeout=30, after=seen),
-                             "the game window did not open the game page")
+        # A click gives the page the keyboard, Tab reaches the account field, Enter submits. Keys
+        # sent while the window manager is still handing the focus over can be lost, so the whole
+        # sequence is made again (the field's text replaced) until the game page is asked for.
+        def submit():
+            self.click(left + x + width // 2, top + y + 6)
+            self.desktop.run("xdotool", "key", "Tab", "ctrl+a")
+            self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
+            self.desktop.run("xdotool", "key", "Return")
+            return self.site.wait_for_request("GET /game?", timeout=15, after=seen)
+        self.assertTrue(any(submit() is not None for _ in range(3)), "the game window did not open the game page")
         game = wait_for(lambda: (lambda ids: ids[0] if len(ids) == 1 else None)(self.titled_windows()), 30)
         self.assertIsNotNone(game, "no game window")
         return game
