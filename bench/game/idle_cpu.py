@@ -28,9 +28,9 @@ launch = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(launch)
 
 
-def brand_client_on(build, base, page, work):
-    """The client with the demo skin appended, its firstUrl set to `page` so that it opens the
-    game window on it without the launcher."""
+def brand_client_on(build, base, page, work, program=None):
+    """The client (`program`, else the build's) with the demo skin appended, its firstUrl set to
+    `page` so that it opens the game window on it without the launcher."""
     skin = os.path.join(work, "skin")
     package = os.path.join(work, "skin.zip")
     client = os.path.join(work, "microclient-demo")
@@ -46,8 +46,8 @@ def brand_client_on(build, base, page, work):
     with open(cg, "wb") as f:
         f.write(text)
     subprocess.run([tool, "pack", skin, package], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([tool, "attach", os.path.join(build, "src", "app", "microclient"), package, client], check=True,
-                   stdout=subprocess.DEVNULL)
+    subprocess.run([tool, "attach", program or os.path.join(build, "src", "app", "microclient"), package, client],
+                   check=True, stdout=subprocess.DEVNULL)
     return client
 
 

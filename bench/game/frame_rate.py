@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Frame rate of game pages: the branded client against its floor and Chromium in app mode.
+
+The pages (bench/game/pages) move sprites every frame: canvas 2D with 500, 2,000 and 8,000
+sprites of 64 x 64, 500 DOM elements moved by CSS transforms, and 10,000 instanced WebGL quads.
+Each page counts its own requestAnimationFrame frames over --seconds after --warmup seconds and
+reports fps, the 95th percentile of the time between frames and its real size to the small HTTP
+server this script runs on 127.0.0.1, which also serves the pages. Contenders, interleaved run by
+run on one private Xvfb, each from a fresh home and profile:
+  - client: the branded client, its skin's firstUrl set to the page, so that the game window
+    opens on it at once. The game window covers the screen (the work area without a window
+    manager) with the page below its title band: the screen is sized so that the page has
+    1280 x 768;
+  - floor: game-floor (floor/GameFloor.cpp), one 1280 x 768 window with one web view and the
+    client's rendering settings (MC_RENDERING chooses them for both);
+  - chromium: Debian's chromium --app=URL, its window sized so that the page has 1280 x 768.
+Prints every run, the medians per page and contender, the ratios client / Chromium and
+client / floor, and the targets.
+
+    python3 bench/game/frame_rate.py [--runs 5] [--pages canvas-500,webgl-10000] [--only client,floor]
+                                     [--env KEY=VALUE]... [--seconds 10] [--build build]
+"""
+import argparse
+import functools
+import http.server
+import importlib.util
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+PAGES_DIR = os.path.join(HERE, "pages")
+WIDTH, HEIGHT = 1280, 768
+CONTENDERS = ("client", "floor", "chromium")
+# Page name: the page and its query, and whether Chromium runs it with its GPU process on. Chromium
+# runs as the launch benchmark runs it (--disable-gpu: software compositing, its fastest path for
+# 2D pages on a software GL), except on the WebGL page, where --disable-gpu leaves it no WebGL: there
+# its GPU process runs on the machine's GL with the blocklist ignored.
+PAGES = {
+    "canvas-500": ("canvas.html?n=500", False),
+    "canvas-2000": ("canvas.html?n=2000", False),
+    "canvas-8000": ("canvas.html?n=8000", False),
+    "dom-500": ("dom.html?n=500", False),
+    "webgl-10000": ("webgl.html?n=10000", True),
+}
+TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css"}
+
+
+def load(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# The launch benchmark's desktop and process-tree helpers; the idle benchmark's branding.
+launch = load("launch_bench", os.path.join(ROOT, "bench", "launch", "launch_bench.py"))
+idle = load("idle_cpu", os.path.join(HERE, "idle_cpu.py"))
+log = launch.log
+
+
+class PageServer:
+    """Serves the pages folder on 127.0.0.1 and keeps the reports the pages send (GET /report)."""
+
+    def __init__(self):
+        self.reports = []
+        self.lock = threading.Condition()
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                url = urllib.parse.urlsplit(self.path)
+                if url.path == "/report":
+                    fields = {k: v[-1] for k, v in urllib.parse.parse_qs(url.query).items()}
+                    with server.lock:
+                        server.reports.append(fields)
+                        server.lock.notify_all()
+                    self.send_response(204)
+                    self.end_headers()
+                    return
+                name = url.path[len("/pages/"):] if url.path.startswith("/pages/") else ""
+                path = os.path.join(PAGES_DIR, name)
+                if not name or "/" in name or not os.path.isfile(path):
+                    self.send_error(404)
+                    return
+                with open(path, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def count(self):
+        with self.lock:
+            return len(self.reports)
+
+    def wait_for_report(self, since, timeout, process):
+        """The first report after the first `since`; None when none comes in time or `process` ends
+        before one does."""
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while len(self.reports) <= since:
+                left = deadline - time.monotonic()
+                if left <= 0 or process.poll() is not None:
+                    return None
+                self.lock.wait(min(left, 0.5))
+            return self.reports[since]
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def page_url(base, page, warmup, seconds):
+    return f"{base}/pages/{PAGES[page][0]}&warmup={warmup:g}&seconds={seconds:g}"
+
+
+def global_number(skin, key):
+    """A number of the [global] section of the skin's config/cg.txt."""
+    with open(os.path.join(skin, "config", "cg.txt"), "rb") as f:
+        text = f.read().decode("gbk")
+    section = None
+    for raw in text.splitlines():
+        line = raw.strip()
+        if line.startswith("[") and line.endswith("]"):
+            section = line[1:-1].strip().lower()
+        elif section == "global" and "=" in line and line.split("=", 1)[0].strip() == key:
+            return int(line.split("=", 1)[1].strip())
+    raise RuntimeError(f"the demo skin's cg.txt has no {key}")
+
+
+def chromium_command(chromium, url, profile, gpu, window, position):
+    command = launch.chromium_command(chromium, url, profile)
+    if gpu:
+        command.remove("--disable-gpu")
+    return command + ["--ignore-gpu-blocklist", f"--window-size={window[0]},{window[1]}",
+                      f"--window-position={position[0]},{position[1]}"]
+
+
+def chromium_window_for_page(chromium, display, server, exclude, work, timeout):
+    """The window size at which Chromium's page has WIDTH x HEIGHT, and the page's size there.
+    The window holds Chromium's own title bar (and, at some sizes, a border): the window is
+    enlarged by what the page misses until the page fits, a few starts at most."""
+    window, inner = (WIDTH, HEIGHT), None
+    for _ in range(4):
+        probe = tempfile.mkdtemp(prefix="chromium-size-", dir=work)
+        os.makedirs(os.path.join(probe, "home"))
+        url = f"{server.base}/pages/canvas.html?n=1&warmup=1&seconds=0.5"
+        try:
+            report = one_run("chromium", chromium_command(chromium, url, os.path.join(probe, "profile"), False,
+                                                          window, (0, 0)),
+                             run_env(os.path.join(probe, "home"), display, {}), probe, server, exclude, timeout)
+        finally:
+            shutil.rmtree(probe, ignore_errors=True)
+        inner = (int(report["w"]), int(report["h"]))
+        if inner == (WIDTH, HEIGHT):
+            break
+        window = (window[0] + WIDTH - inner[0], window[1] + HEIGHT - inner[1])
+    return window, inner
+
+
+def run_env(home, display, extra):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("XDG_", "WAYLAND_", "DBUS_SESSION")) and k not in ("HOME", "DISPLAY")}
+    env.update(HOME=home, DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
+    env.update(extra)
+    return env
+
+
+class Failure(Exception):
+    pass
+
+
+def one_run(name, command, env, cwd, server, exclude, timeout):
+    """Starts `command`, waits for its page's report and stops everything it started. Returns the
+    report's fields; raises Failure with the reason when there was none or it held an error."""
+    seen = server.count()
+    output = os.path.join(cwd, "output.log")
+    with open(output, "wb") as out:
+        process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
+    try:
+        report = server.wait_for_report(seen, timeout, process)
+    finally:
+        launch.stop_tree(process, exclude)
+    if report is None or "error" in report:
+        with open(output, errors="replace") as f:
+            tail = "".join(f.readlines()[-5:]).rstrip()
+        reason = (f"the page reported: {report['error']}" if report else
+                  f"no report within {timeout:g} s (exit code {process.returncode})")
+        raise Failure(f"{name}: {reason}" + (f"\n      {tail}" if tail else ""))
+    return report
+
+
+def fields(report):
+    """fps, p95 frame time (ms) and the page's size of one report."""
+    return float(report["fps"]), float(report["p95"]), f"{report.get('w', '?')}x{report.get('h', '?')}"
+
+
+def text(value, digits=1, width=7):
+    return f"{'—':>{width}}" if value is None else f"{value:{width}.{digits}f}"
+
+
+def ratio(a, b):
+    return a / b if a is not None and b else None
+
+
+def report_medians(results, pages, names, runs):
+    median = {(p, n): tuple(statistics.median(v[i] for v in results[p, n]) if results[p, n] else None
+                            for i in (0, 1)) for p in pages for n in names}
+    log(f"\nmedians over {runs} runs: fps, and the 95th percentile of the frame time in ms")
+    header = "".join(f"{n:>20}" for n in names)
+    shown = [other for other in ("chromium", "floor") if other in names and "client" in names]
+    header += "".join(f"{'client ÷ ' + other:>20}" for other in shown)
+    log(f"  {'page':12}{header}")
+    log(f"  {'':12}" + "".join(f"{'fps':>11}{'p95':>9}" for _ in names + shown))
+    for p in pages:
+        row = "".join(f"{text(median[p, n][0], 1, 11)}{text(median[p, n][1], 1, 9)}" for n in names)
+        row += "".join(f"{text(ratio(median[p, 'client'][0], median[p, o][0]), 2, 11)}"
+                       f"{text(ratio(median[p, 'client'][1], median[p, o][1]), 2, 9)}" for o in shown)
+        log(f"  {p:12}{row}")
+    if not ("client" in names and "chromium" in names):
+        return
+    log("\ntargets: client ÷ Chromium fps ≥ 1.0 on every page; where the engine is the limit (the floor "
+        "below Chromium), client ÷ floor fps ≥ 1.0")
+    for p in pages:
+        client, chromium = median[p, "client"][0], median[p, "chromium"][0]
+        floor = median[p, "floor"][0] if "floor" in names else None
+        against_chromium = ratio(client, chromium)
+        if against_chromium is None:
+            log(f"  {p:12} not measured")
+        elif against_chromium >= 1.0:
+            log(f"  {p:12} met: {client:.1f} ÷ {chromium:.1f} fps = {against_chromium:.2f} of Chromium")
+        elif floor is not None and chromium and floor < chromium:
+            against_floor = ratio(client, floor)
+            verdict = "met against the floor" if against_floor >= 1.0 else "NOT met"
+            log(f"  {p:12} {verdict}: {against_chromium:.2f} of Chromium ({chromium:.1f} fps), the engine is the "
+                f"limit: floor {floor:.1f} fps, client ÷ floor = {against_floor:.2f}")
+        else:
+            log(f"  {p:12} NOT met: {client:.1f} ÷ {chromium:.1f} fps = {against_chromium:.2f} of Chromium"
+                + (f" (floor {floor:.1f} fps)" if floor is not None else ""))
+
+
+def gpu_info(floor, display, env, work):
+    """What webkit://gpu says in the floor under the same settings, from its hardware-acceleration
+    part on; long lists (extensions) cut."""
+    home = tempfile.mkdtemp(prefix="gpu-", dir=work)
+    try:
+        out = subprocess.run([floor, "--print-text", "webkit://gpu", str(WIDTH), str(HEIGHT)],
+                             env=run_env(home, display, env), capture_output=True, text=True, timeout=60).stdout
+    except subprocess.TimeoutExpired:
+        return ["(webkit://gpu did not load within 60 s)"]
+    lines = out.splitlines()
+    start = next((i for i, l in enumerate(lines) if l.startswith("Hardware Acceleration")), 0)
+    return [l if len(l) <= 100 else l[:97] + "..." for l in lines[start:]]
+
+
+def gl_renderer(display):
+    if shutil.which("glxinfo") is None:
+        return "glxinfo missing (mesa-utils)"
+    out = subprocess.run(["glxinfo", "-B"], env=dict(os.environ, DISPLAY=display), capture_output=True,
+                         text=True).stdout
+    found = [l.split(":", 1)[1].strip() for l in out.splitlines()
+             if l.strip().startswith(("OpenGL renderer string", "OpenGL core profile version string"))]
+    return "; ".join(found) or "no GLX renderer"
+
+
+def key_value(text):
+    key, equals, value = text.partition("=")
+    if not key or not equals:
+        raise argparse.ArgumentTypeError(f"KEY=VALUE expected, not '{text}'")
+    return key, value
+
+
+def subset(text, allowed, option):
+    chosen = [n.strip() for n in text.split(",") if n.strip()]
+    if not chosen or any(n not in allowed for n in chosen):
+        raise SystemExit(f"{option} takes names out of {','.join(allowed)}")
+    return chosen
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--runs", type=int, default=5, help="measured runs of each page and contender (default 5)")
+    parser.add_argument("--pages", default=",".join(PAGES), help="pages, comma-separated (default: all)")
+    parser.add_argument("--only", default=",".join(CONTENDERS),
+                        help="contenders, comma-separated (default client,floor,chromium)")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build folder (default build/)")
+    parser.add_argument("--client", help="the unbranded client to measure (default: the build's)")
+    parser.add_argument("--baseline", help="a second unbranded client measured in the same runs as 'baseline' "
+                                           "(an earlier build, for a before and after)")
+    parser.add_argument("--env", type=key_value, action="append", default=[], metavar="KEY=VALUE",
+                        help="environment for the client and the floor (engine settings to try); repeatable")
+    parser.add_argument("--floor-set", action="append", default=[], metavar="NAME=VALUE",
+                        help="a WebKitSettings property or engine feature for the floor only; repeatable")
+    parser.add_argument("--chromium-gpu", choices=("page", "on", "off"), default="page",
+                        help="Chromium's GPU process: as the page needs (on for WebGL only; default), on or off")
+    parser.add_argument("--seconds", type=float, default=10.0, help="seconds of frames counted (default 10)")
+    parser.add_argument("--warmup", type=float, default=3.0, help="seconds each page runs before (default 3)")
+    parser.add_argument("--timeout", type=float, default=60.0,
+                        help="seconds allowed for a start, beyond warm-up and count (default 60)")
+    parser.add_argument("--gpu-info", action="store_true", help="print what webkit://gpu says in the floor first")
+    args = parser.parse_args()
+    if args.runs < 1 or args.seconds <= 0 or args.warmup <= 0:
+        parser.error("--runs must be at least 1, --seconds and --warmup positive")
+    pages = subset(args.pages, PAGES, "--pages")
+    names = subset(args.only, CONTENDERS, "--only")
+    if args.baseline:
+        names.insert(names.index("client") + 1 if "client" in names else 0, "baseline")
+    env = dict(args.env)
+
+    build = os.path.abspath(args.build)
+    programs = {name: os.path.join(build, *path) for name, path in (
+        ("client", ("src", "app", "microclient")), ("skingen", ("demo", "skingen", "demo-skingen")),
+        ("skin tool", ("tools", "skin", "microclient-skin")), ("floor", ("bench", "game", "game-floor")))}
+    if not all(os.access(p, os.X_OK) for p in programs.values()):
+        log(f"building into {build}")
+        subprocess.run(["bash", os.path.join(ROOT, "scripts", "build.sh"), build, "-DMC_BENCH=ON"], check=True)
+    if shutil.which("Xvfb") is None:
+        raise RuntimeError("Xvfb is missing: run scripts/install-deps.sh")
+    chromium = launch.ensure_chromium() if "chromium" in names else None
+    launch.become_subreaper()
+
+    results = {(p, n): [] for p in pages for n in names}
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="frame-rate-") as work:
+        server = PageServer()
+        xvfb = None
+        try:
+            # One branded client per page and client program: the page is the skin's firstUrl.
+            clients = {}
+            for name, program in (("client", args.client), ("baseline", args.baseline)):
+                if name not in names:
+                    continue
+                for p in pages:
+                    folder = os.path.join(work, f"{name}-{p}")
+                    os.makedirs(folder)
+                    clients[name, p] = idle.brand_client_on(build, server.base,
+                                                            page_url(server.base, p, args.warmup, args.seconds),
+                                                            folder, program and os.path.abspath(program))
+            band = 0
+            if clients:
+                band = global_number(os.path.join(os.path.dirname(next(iter(clients.values()))), "skin"), "top")
+            # The game window covers the work area, which without a window manager is the screen.
+            xvfb = launch.Xvfb(WIDTH, HEIGHT + band)
+            exclude = {xvfb.process.pid}
+            versions = [f"WebKitGTK {subprocess.run(['pkg-config', '--modversion', 'webkit2gtk-4.1'], capture_output=True, text=True).stdout.strip()}"]
+            chromium_window, chromium_at = (WIDTH, HEIGHT), (0, band)
+            if chromium:
+                versions.append(subprocess.run([chromium, "--version"], capture_output=True, text=True).stdout.strip())
+                chromium_window, inner = chromium_window_for_page(chromium, xvfb.display, server, exclude, work,
+                                                                  args.timeout)
+                chromium_at = (0, band - (chromium_window[1] - HEIGHT))
+            log(f"Xvfb {xvfb.display} {WIDTH}x{HEIGHT + band}, GL {gl_renderer(xvfb.display)}; {os.cpu_count()} CPUs, "
+                f"load average {' '.join(f'{l:.2f}' for l in os.getloadavg())}")
+            log(f"{'; '.join(versions)}; pages at {server.base}/pages/")
+            log(f"environment of client and floor: {' '.join(f'{k}={v}' for k, v in env.items()) or '(none added)'}"
+                + (f"; floor settings: {' '.join(args.floor_set)}" if args.floor_set else ""))
+            if chromium:
+                log(f"chromium window {chromium_window[0]}x{chromium_window[1]} at {chromium_at[0]},{chromium_at[1]} "
+                    f"(page {inner[0]}x{inner[1]} in it); GPU process {args.chromium_gpu}")
+            if args.gpu_info and "floor" in names:
+                log("webkit://gpu in the floor:")
+                for line in gpu_info(programs["floor"], xvfb.display, env, work):
+                    log("    " + line)
+            log(f"{args.runs} runs of each page and contender, interleaved, each from a fresh home and profile; "
+                f"{args.warmup:g} s warm-up, then frames counted over {args.seconds:g} s")
+
+            floor_settings = [a for s in args.floor_set for a in ("--set", s)]
+            timeout = args.warmup + args.seconds + args.timeout
+            for index in range(args.runs):
+                for p in pages:
+                    url = page_url(server.base, p, args.warmup, args.seconds)
+                    gpu = {"page": PAGES[p][1], "on": True, "off": False}[args.chromium_gpu]
+                    for name in names:
+                        run_dir = tempfile.mkdtemp(prefix=f"{name}-", dir=work)
+                        home = os.path.join(run_dir, "home")
+                        os.makedirs(home)
+                        if name in ("client", "baseline"):
+                            command, extra_env = [clients[name, p]], env
+                        elif name == "floor":
+                            command = [programs["floor"]] + floor_settings + [url, str(WIDTH), str(HEIGHT)]
+                            extra_env = env
+                        else:
+                            command = chromium_command(chromium, url, os.path.join(run_dir, "profile"), gpu,
+                                                       chromium_window, chromium_at)
+                            extra_env = {}
+                        try:
+                            report = one_run(name, command, run_env(home, xvfb.display, extra_env), run_dir, server,
+                                             exclude, timeout)
+                        except Failure as failure:
+                            failures += 1
+                            log(f"  run {index + 1} {p:12} {name:9} failed: {failure}")
+                            continue
+                        finally:
+                            shutil.rmtree(run_dir, ignore_errors=True)
+                        fps, p95, size = fields(report)
+                        results[p, name].append((fps, p95))
+                        note = f"  {report['api']}: {report.get('renderer', '')}" if "api" in report else ""
+                        log(f"  run {index + 1} {p:12} {name:9}{fps:7.1f} fps  p95 {p95:6.1f} ms  "
+                            f"max {float(report.get('max', 'nan')):6.1f} ms  {size}{note}")
+        finally:
+            server.stop()
+            if xvfb:
+                xvfb.stop()
+
+    log(f"\nload average at the end {' '.join(f'{l:.2f}' for l in os.getloadavg())}"
+        + (f"; {failures} runs failed" if failures else ""))
+    report_medians(results, pages, names, args.runs)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
