@@ -55,7 +55,7 @@ StartDecision LauncherApp::RunStartRoutine() {
     if (EnsureDesktopShortcut(platform_, desktop, config_.shortcutName) == ShortcutResult::kStop) return Failed();
   }
 
-  if (config_.firstUrl.size() > 2) return {FirstWindow::kGame, CutToField(config_.firstUrl, kGameUrlField)};
+  if (config_.firstUrl.size() > 2) return {FirstWindow::kGame, config_.firstUrl};
   return {FirstWindow::kLauncher, {}};
 }
 
@@ -87,7 +87,8 @@ StartDecision LauncherApp::RunLauncher() {
     gameUrl_ = launcher.GameUrl();
   }
   if (gameUrl_.empty()) return {};
-  return {FirstWindow::kGame, CutToField(gameUrl_, kGameUrlField)};
+  // The address goes on whole: a login token at its end must reach the game page.
+  return {FirstWindow::kGame, gameUrl_};
 }
 
 // The game window is the program's main window until it ends; the program then ends too.

@@ -30,9 +30,6 @@ struct StartDecision {
 // which it hands to each window as the narrow reference that window needs. Texts are GBK.
 class LauncherApp {
  public:
-  // The game window's address field holds this many bytes with its terminating zero.
-  static constexpr size_t kGameUrlField = 256;
-
   explicit LauncherApp(Platform& platform);
   ~LauncherApp();
   LauncherApp(const LauncherApp&) = delete;

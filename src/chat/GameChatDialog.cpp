@@ -132,6 +132,11 @@ void CGameChatDialog::OnOK() {}
 
 void CGameChatDialog::OnCancel() { Close(); }
 
+bool CGameChatDialog::PreTranslateMessage(const Message& msg) {
+  if (context_.host.RunFunctionKey(msg)) return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
 void CGameChatDialog::Close() {
   ShowWindow(ShowState::kHide);
   context_.chat.chatVisible = false;

@@ -63,6 +63,8 @@ class CGameChatDialog : public Dialog {
   // button does.
   void OnOK() override;
   void OnCancel() override;
+  // The game window's function keys work while the player types here.
+  bool PreTranslateMessage(const Message& msg) override;
   void OnPaint(Canvas& canvas) override;
   // The frame shows the resize cursors, but a press on it does nothing: the window keeps its size.
   HitTest OnNcHitTest(Point screen) override;

@@ -32,7 +32,7 @@ CGameDialog::~CGameDialog() {
   browser_.reset();
 }
 
-void CGameDialog::SetGameUrl(const std::string& urlGbk) { gameUrl_ = CutToField(urlGbk, kUrlField); }
+void CGameDialog::SetGameUrl(const std::string& urlGbk) { gameUrl_ = urlGbk; }
 
 // A step that fails ends the initialisation there; the window shows all the same, without
 // what the later steps would have made.

@@ -31,7 +31,7 @@ struct GameButtonEntry;
 // toggle and the chat button, and inside the frame the browser with the game page. It resizes
 // by its sides and corners, moves by its title band, and has three display states of
 // its own: restored, maximised to the work area (where it opens) and full screen.
-class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
+class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, public BrowserEventTable {
  public:
   static constexpr int kBrowserId = 170;
   static constexpr int kTitleButtonIdBase = 180;  // + the button's kind
@@ -47,8 +47,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   static constexpr int kKindRestore = 10;
   static constexpr int kKindSettings = 11;
   static constexpr int kKindServiceLink = 12;
-  // The game address field holds this many bytes with its terminating zero; so does the title.
-  static constexpr size_t kUrlField = 256;
+  // The title holds this many bytes with its terminating zero.
   static constexpr size_t kTitleField = 256;
   // The chat button's blinking: its caption changes at most this often, checked every tick.
   static constexpr int kBlinkTimerId = 1;
@@ -58,7 +57,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   CGameDialog(Platform& platform, const GameContext& context);
   ~CGameDialog() override;
 
-  // The page the window opens; cut to its field. Set before the window runs.
+  // The page the window opens, however long. Set before the window runs.
   void SetGameUrl(const std::string& urlGbk);
   const std::string& GameUrl() const { return gameUrl_; }
 
@@ -77,6 +76,8 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   // and a message waiting (the button blinks until it is clicked).
   void ShowAgentName(const std::string& nameGbk) override;
   void StartBlinking() override;
+  // F9 to F12 run what the skin binds to them (F1 to F8 stay the page's); true when consumed.
+  bool RunFunctionKey(const Message& msg) override;
   // Opens the customer-service chat window on the account's gsurl, hidden, after a login; the
   // window an earlier login opened goes first.
   void OpenChatWindow();
@@ -98,6 +99,8 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   bool IsInitialised() const { return initialised_; }
   bool IsMaximised() const { return maximised_; }
   bool IsFullScreen() const { return fullScreen_; }
+  // Full screen entered because the page asked for it (it ends when the page's does).
+  bool IsFullScreenForPage() const { return fullScreenForPage_; }
   Size MinimumSize() const { return minimum_; }
   const EdgeSizes& EdgeSizesOf() const { return pieces_.sizes; }
   const EdgePieces& Pieces() const { return pieces_; }
@@ -127,7 +130,9 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   // Asks first; only OK cleans the cache.
   void ConfirmCleanCache();
   void CleanUrlCache();
+  // Hides the window and silences its page; ShowFromTray brings both back.
   void HideToTray();
+  void ShowFromTray();
   void BindFunctionKeys();
   const FunctionKeyTable& FunctionKeys() const { return functionKeys_; }
   const TrayIcon& TrayIconOf() const { return trayIcon_; }
@@ -155,6 +160,8 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   void OnMouseMove(unsigned flags, Point point) override;
   void OnTimer(int id) override;
   void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) override;
+  // The game page's own full screen is the window's full screen.
+  bool OnPageFullScreen(const BrowserEvent& event, bool entering) override;
 
  private:
   // The steps of the initialisation; each that can fail stops it.
@@ -173,7 +180,6 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   void Blink();
   // Commands: the settings menu's items, the key rules, the notification-area icon's events.
   bool RunMenuCommand(int id);
-  bool RunFunctionKey(const Message& msg);
   void RunAction(GameAction action);
   bool OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam);
   void OnTrayNotify(uint64_t iconId, MessageKind mouse);
@@ -199,6 +205,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost {
   Colour titleColour_;
   Size minimum_;
   bool fullScreen_ = false;
+  bool fullScreenForPage_ = false;
   bool maximised_ = false;
   bool initialised_ = false;
   bool restoreKnown_ = false;

@@ -68,6 +68,9 @@ void CGameDialog::EnterFullScreen() {
 }
 
 void CGameDialog::LeaveFullScreen() {
+  // The page leaves its own full screen with the window.
+  fullScreenForPage_ = false;
+  if (browser_) browser_->LeavePageFullScreen();
   if (toggle_) toggle_->ShowWindow(ShowState::kShowNormal);
   ShowChatButtonIfNamed();
   for (const auto& button : titleButtons_) button->ShowWindow(ShowState::kShowNormal);
@@ -85,6 +88,24 @@ void CGameDialog::LeaveFullScreen() {
   // The state may come back at the full-screen size (a work area without panels is the
   // screen), and then no resize lays the children out.
   LayoutControls();
+}
+
+// An element of the page asks for the whole screen: the window goes to its full screen (as with
+// the full-screen key), so the element covers the screen; when the page leaves it (its own exit,
+// or Escape), the window goes back to the state it came from. A window in full screen already
+// stays so when the page leaves.
+bool CGameDialog::OnPageFullScreen(const BrowserEvent& event, bool entering) {
+  if (event.controlId != kBrowserId) return false;
+  if (entering) {
+    if (!fullScreen_) {
+      EnterFullScreen();
+      fullScreenForPage_ = true;
+    }
+    return true;
+  }
+  if (fullScreenForPage_ && fullScreen_) LeaveFullScreen();
+  fullScreenForPage_ = false;
+  return true;
 }
 
 HitTest CGameDialog::OnNcHitTest(Point screen) {

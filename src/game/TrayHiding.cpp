@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "res/GameTemplates.h"
 #include "skin/Configuration.h"
+#include "state/ChatState.h"
 
 namespace mc {
 namespace {
@@ -27,6 +28,20 @@ void CGameDialog::HideToTray() {
     return;
   }
   ShowWindow(ShowState::kHide);
+  // A player who hides the game hides its sound, and the chat window that belongs to it.
+  if (browser_) browser_->SetMuted(true);
+  if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
+    context_.chat.chatWindow->ShowWindow(ShowState::kHide);
+  }
+}
+
+// Shown again from the tray, the game is heard again and its chat window comes back.
+void CGameDialog::ShowFromTray() {
+  ShowWindow(ShowState::kShow);
+  if (browser_) browser_->SetMuted(false);
+  if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
+    context_.chat.chatWindow->ShowWindow(ShowState::kShowNormal);
+  }
 }
 
 bool CGameDialog::OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
@@ -40,7 +55,7 @@ void CGameDialog::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
   if (iconId != kTrayIconId) return;
   switch (mouse) {
     case MessageKind::kLButtonUp:
-    case MessageKind::kLButtonDblClk: ShowWindow(ShowState::kShow); break;
+    case MessageKind::kLButtonDblClk: ShowFromTray(); break;
     case MessageKind::kRButtonUp: ShowTrayMenu(); break;
     default: break;
   }
@@ -55,7 +70,7 @@ void CGameDialog::ShowTrayMenu() {
   trayIcon_.Delete();
   if (chosen != 0) OnCommand(chosen, kButtonClicked);
   // With its icon gone, a window still hidden would leave the game running out of reach.
-  if (!ModalEnded() && !IsWindowVisible()) ShowWindow(ShowState::kShow);
+  if (!ModalEnded() && !IsWindowVisible()) ShowFromTray();
 }
 
 }  // namespace mc

@@ -31,7 +31,28 @@ void BrowserControl::Navigate(const std::u16string& url) {
 }
 
 void BrowserControl::Refresh() {
-  if (browserPeer_) browserPeer_->Refresh();
+  if (!browserPeer_) return;
+  if (!errorPageFor_.empty()) {
+    // The error page stands in for a page that is not there: reloading it would show it again.
+    browserPeer_->Navigate(errorPageFor_);
+    return;
+  }
+  browserPeer_->Refresh();
+}
+
+void BrowserControl::SetMuted(bool muted) {
+  muted_ = muted;
+  if (browserPeer_) browserPeer_->SetMuted(muted);
+}
+
+void BrowserControl::LeavePageFullScreen() {
+  if (browserPeer_ && pageFullScreen_) browserPeer_->LeavePageFullScreen();
+}
+
+void BrowserControl::ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) {
+  if (!browserPeer_) return;
+  errorPageFor_ = url;
+  browserPeer_->ShowErrorPage(htmlUtf8, url);
 }
 
 void BrowserControl::SetSilent(bool silent) {
@@ -116,6 +137,7 @@ bool BrowserControl::DispatchBeforeNavigate(BackendKey, const std::u16string& ur
 }
 
 void BrowserControl::DispatchNavigateComplete(BackendKey, const std::u16string& url) {
+  errorPageFor_.clear();  // a page of the site's own has come
   const BrowserEvent event = MakeEvent(url);
   FireEvent([&](auto& target) { target.OnNavigateComplete2(event); });
 }
@@ -123,6 +145,23 @@ void BrowserControl::DispatchNavigateComplete(BackendKey, const std::u16string& 
 void BrowserControl::DispatchDocumentComplete(BackendKey, const std::u16string& url) {
   const BrowserEvent event = MakeEvent(url);
   FireEvent([&](auto& target) { target.OnDocumentComplete(event); });
+}
+
+bool BrowserControl::DispatchPageFullScreen(BackendKey, bool entering) {
+  BrowserEventTable* table = EventTable();
+  const std::shared_ptr<const BrowserDocument> document = GetDocument();
+  const std::weak_ptr<bool> alive = alive_;
+  // The page's state first: a window that leaves full screen asks the page to leave it too.
+  pageFullScreen_ = entering;
+  const bool shown = table != nullptr && table->OnPageFullScreen(MakeEvent(document ? document->url : u""), entering);
+  if (!alive.expired()) pageFullScreen_ = entering && shown;
+  return shown;
+}
+
+// Whatever the page was doing in full screen ended with it.
+void BrowserControl::DispatchPageEnded(BackendKey key, const std::u16string& url) {
+  if (pageFullScreen_) DispatchPageFullScreen(key, false);
+  OnPageEnded(url);
 }
 
 bool BrowserControl::DispatchContextMenu(BackendKey) {

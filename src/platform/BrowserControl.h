@@ -33,7 +33,17 @@ class BrowserControl : public Window {
   bool CreateControl(const Rect& rect, Window* parent, int controlId, bool visible);
 
   void Navigate(const std::u16string& url);
+  // Loads the page again; where the control shows an error page in place of a page, that page
+  // is loaded anew.
   void Refresh();
+  // The page's sound: silenced or heard again.
+  void SetMuted(bool muted);
+  bool IsMuted() const { return muted_; }
+  // Ends the full screen the page asked for (see BrowserEventTable::OnPageFullScreen).
+  void LeavePageFullScreen();
+  bool PageIsFullScreen() const { return pageFullScreen_; }
+  // The address whose page the control shows an error page for in its place, or empty.
+  const std::u16string& ErrorPageAddress() const { return errorPageFor_; }
   void SetSilent(bool silent);
   bool IsSilent() const { return silent_; }
   std::shared_ptr<const BrowserDocument> GetDocument() const;
@@ -58,8 +68,18 @@ class BrowserControl : public Window {
   bool DispatchContextMenu(BackendKey);
   // A call of page script on window.external, its arguments in call order.
   ScriptCallOutcome DispatchScriptCall(BackendKey, std::u16string_view method, std::vector<ScriptValue> callOrder);
+  // The page asks for full screen or has left it; true when the hosting window shows it so.
+  bool DispatchPageFullScreen(BackendKey, bool entering);
+  // The process that ran the page at `url` has ended (crashed, killed, out of memory).
+  void DispatchPageEnded(BackendKey, const std::u16string& url);
 
  protected:
+  // The page at `url` is gone with its process; the control shows nothing of it any more.
+  // Controls that explain it to the player show an error page here.
+  virtual void OnPageEnded(const std::u16string& /*url*/) {}
+  // Shows `htmlUtf8` in place of the page at `url`; Refresh then loads `url` anew.
+  void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url);
+
   void OnSize(int type, int cx, int cy) override;
   void OnDestroy() override;
 
@@ -75,6 +95,9 @@ class BrowserControl : public Window {
   uint32_t nextCookie_ = 1;
   DocHostHandler* hostHandler_ = nullptr;
   bool silent_ = false;
+  bool muted_ = false;
+  bool pageFullScreen_ = false;
+  std::u16string errorPageFor_;
   // Lets an event loop notice that a handler destroyed this control.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -26,6 +26,10 @@ class BrowserEventTable {
   virtual void OnNavigateComplete2(const BrowserEvent& /*event*/) {}
   // The page's document has finished loading.
   virtual void OnDocumentComplete(const BrowserEvent& /*event*/) {}
+  // The page's script asks to show one of its elements over the whole screen (`entering`), or
+  // that full screen has ended (the page's own exit, or Escape). Return true when the window
+  // shows it so; otherwise the page is refused and stays in its place.
+  virtual bool OnPageFullScreen(const BrowserEvent& /*event*/, bool /*entering*/) { return false; }
 
  protected:
   ~BrowserEventTable() = default;

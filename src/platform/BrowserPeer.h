@@ -43,6 +43,14 @@ class BrowserPeer : protected Backend {
   virtual void Resize(int width, int height) = 0;
   // The document the page shows now, or null before the first one arrives.
   virtual std::shared_ptr<const BrowserDocument> Document() const = 0;
+  // Whether the page's sound is heard.
+  virtual void SetMuted(bool muted) = 0;
+  // Shows `htmlUtf8`, a page of the program's own, in place of the page at `url`, which could
+  // not be shown; the view's address stays `url`. No event of the control is fired for it.
+  virtual void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) = 0;
+  // Ends the full screen that the page's own script asked for: the element goes back to its
+  // place in the page, and the page hears of it as from the browser.
+  virtual void LeavePageFullScreen() = 0;
 };
 
 }  // namespace mc

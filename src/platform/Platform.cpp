@@ -1,19 +1,38 @@
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "platform/Files.h"
 #include "platform/Window.h"
 
 namespace mc {
+namespace {
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
 
 int Platform::MessageBox(Window* owner, const std::string& textGbk, const std::string& captionGbk,
                          unsigned flags) {
   return MessageBoxImpl(owner, textGbk, captionGbk, flags);
 }
 
+// The program file's name without the suffix this system gives programs: "game.client" here
+// stays whole, as "game.client.exe" becomes "game.client" where programs carry ".exe".
 std::string Platform::ApplicationName() const {
   std::string name = ExecutablePath();
   if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  const std::string suffix = ProgramFileName("");
+  if (!suffix.empty() && name.size() > suffix.size() &&
+      EqualIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
+    name.resize(name.size() - suffix.size());
+  }
   return name;
 }
 

@@ -29,6 +29,9 @@ inline constexpr std::string_view kChangeServerTip = "换服";
 // The chat window: its close button's tooltip, and what its title says after the agent's name.
 inline constexpr std::string_view kChatCloseTip = "关闭";
 inline constexpr std::string_view kChatTitleSuffix = "正在和您通话";
+// The page shown in a browser in place of a page whose process ended.
+inline constexpr std::string_view kPageEndedHeading = "页面已停止运行";
+inline constexpr std::string_view kPageEndedDetail = "显示此页面的进程意外结束了。点击此处重新载入。";
 // The server name when the account service names none.
 inline constexpr std::string_view kServerNameNotFound = "not find name";
 

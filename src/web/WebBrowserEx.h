@@ -23,6 +23,11 @@ class CWebBrowserEx : public CWebBrowser {
 
   CWebUIController& Controller() { return controller_; }
 
+ protected:
+  // A page whose process ended is replaced by a page that says so; a click on it or a refresh
+  // loads the page again.
+  void OnPageEnded(const std::u16string& url) override;
+
  private:
   CWebUIController controller_;
 };

@@ -155,7 +155,7 @@ TEST_F(StartRoutine, NetworkThatCannotStartShowsABoxCaptionedWithTheProgramName)
   platform.SetNetworkFails(true);
   EXPECT_EQ(Start().exitCode, 1);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].second, "Game.Client");
+  EXPECT_EQ(Boxes()[0].second, "Game.Client.exe") << "programs here carry no suffix: the name stays whole";
 }
 
 // An update keeps its files beside the program; earlier releases left them in the current

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/gtk/GtkRendering.h"
+
 namespace mc {
 namespace {
 
@@ -43,9 +45,12 @@ GtkBrowserEngine::GtkBrowserEngine()
     : settings_(webkit_settings_new()),
       dataManager_(NewDataManager()),
       context_(webkit_web_context_new_with_website_data_manager(dataManager_)) {
-  // Without a GPU the accelerated path only adds a compositing layer in software: pages look the
-  // same and the web process needs about a quarter less memory.
-  webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Without a GPU the accelerated path only adds a compositing layer in software: canvas and
+  // DOM pages draw faster without it and the web process needs about a quarter less memory.
+  // With one, the engine's own default accelerates compositing, 2D canvas and WebGL.
+  if (ChosenRendering() == RenderingPath::kSoftware) {
+    webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   anchor_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "web-context", context_, nullptr));
   g_object_ref_sink(anchor_);
   // A view launches its web process with its first load, not when it is made.

@@ -54,6 +54,7 @@ std::unique_ptr<BrowserPeer> GtkBrowserPeer::Make(const GtkBrowserEngine& engine
   gtk_widget_set_size_request(GTK_WIDGET(view), rect.Width(), rect.Height());
   gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(view), 0, 0);
   gtk_widget_show(GTK_WIDGET(view));
+  GtkWindowPeer::SetPageWidget(control, GTK_WIDGET(view));
   // Realized once the work at hand is done (the first navigation), though its window may stay
   // hidden for long (the chat window until it is first asked for): a page in a view without a
   // window on the display keeps the web process waking 60 times a second. A window shown
@@ -70,6 +71,10 @@ GtkBrowserPeer::GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, Web
   g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(view_, "authenticate", G_CALLBACK(OnAuthenticate), this);
   g_signal_connect(view_, "print", G_CALLBACK(OnPrint), this);
+  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(OnEnterFullScreen), this);
+  g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(OnLeaveFullScreen), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButtonPress), this);
   channel_ = std::make_unique<GtkScriptChannel>(content_, [this](ScriptCallMessage call) {
     control_.DispatchScriptCall(Key(), call.method, std::move(call.args));
   });
@@ -86,6 +91,7 @@ GtkBrowserPeer::~GtkBrowserPeer() {
   if (realizeSource_ != 0) g_source_remove(realizeSource_);
   if (blankSource_ != 0) g_source_remove(blankSource_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  GtkWindowPeer::SetPageWidget(control_, nullptr);
   channel_.reset();
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
@@ -99,6 +105,7 @@ GtkBrowserPeer::~GtkBrowserPeer() {
 // idle turn, and a navigation that comes before then takes its place; the control still hears
 // of the blank page before it hears of the next, as it would had the engine begun it.
 void GtkBrowserPeer::Navigate(const std::u16string& url) {
+  loadingErrorPage_ = false;
   channel_->Reopen();
   if (blankSource_ != 0) {
     g_source_remove(blankSource_);
@@ -123,12 +130,35 @@ gboolean GtkBrowserPeer::LoadBlankPage(gpointer self) {
 }
 
 void GtkBrowserPeer::Refresh() {
+  loadingErrorPage_ = false;
   channel_->Reopen();
   webkit_web_view_reload(view_);
 }
 
 void GtkBrowserPeer::Resize(int width, int height) {
   gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+}
+
+void GtkBrowserPeer::SetMuted(bool muted) { webkit_web_view_set_is_muted(view_, muted ? TRUE : FALSE); }
+
+// The engine shows such a page as its own error pages: in place of the failed one, under its
+// address, so that the page's own links and reloads go back there. Loading it starts a new web
+// process where the old one has gone.
+void GtkBrowserPeer::ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) {
+  if (blankSource_ != 0) {
+    g_source_remove(blankSource_);
+    blankSource_ = 0;
+  }
+  loadingErrorPage_ = true;
+  channel_->Reopen();
+  webkit_web_view_load_alternate_html(view_, htmlUtf8.c_str(), Utf16ToUtf8(url).c_str(), nullptr);
+}
+
+// The engine has no call that ends a page's full screen: the page's own exit is run, in a
+// script world of the program's, where the page's script cannot replace it.
+void GtkBrowserPeer::LeavePageFullScreen() {
+  webkit_web_view_evaluate_javascript(view_, "if (document.fullscreenElement) document.exitFullscreen();", -1,
+                                      "microclient", nullptr, nullptr, nullptr, nullptr);
 }
 
 // User scripts and style sheets apply to documents created after they are added, so the host's
@@ -158,6 +188,7 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
                                         WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own handling
   auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (peer->loadingErrorPage_) return FALSE;  // the program's own page: the engine decides
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -182,6 +213,10 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
 
 void GtkBrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (peer->loadingErrorPage_) {
+    if (event == WEBKIT_LOAD_FINISHED) peer->loadingErrorPage_ = false;
+    return;
+  }
   if (!peer->channel_->DeliverQueued()) return;  // a call destroyed the control
   if (event == WEBKIT_LOAD_COMMITTED) {
     const std::u16string url = UriOf(view);
@@ -215,6 +250,36 @@ gboolean GtkBrowserPeer::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequ
 
 gboolean GtkBrowserPeer::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
   return static_cast<GtkBrowserPeer*>(self)->silent_ ? TRUE : FALSE;
+}
+
+// The window decides how the page's full screen shows: left to the engine, it would put the
+// whole top-level window over the screen and leave the page at its size inside it. A window
+// that does not show it sends the page back to its place.
+gboolean GtkBrowserPeer::OnEnterFullScreen(WebKitWebView*, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  const std::weak_ptr<bool> alive = peer->alive_;
+  if (!peer->control_.DispatchPageFullScreen(Key(), true) && !alive.expired()) peer->LeavePageFullScreen();
+  return TRUE;
+}
+
+gboolean GtkBrowserPeer::OnLeaveFullScreen(WebKitWebView*, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (peer->control_.PageIsFullScreen()) peer->control_.DispatchPageFullScreen(Key(), false);
+  return TRUE;
+}
+
+// A click on an error page loads the page it stands for again.
+gboolean GtkBrowserPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (event->type != GDK_BUTTON_PRESS || event->button != 1 || peer->control_.ErrorPageAddress().empty()) return FALSE;
+  peer->control_.Refresh();
+  return TRUE;
+}
+
+void GtkBrowserPeer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  peer->loadingErrorPage_ = false;
+  peer->control_.DispatchPageEnded(Key(), UriOf(view));
 }
 
 }  // namespace mc

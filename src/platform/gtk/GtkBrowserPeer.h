@@ -30,6 +30,9 @@ class GtkBrowserPeer final : public BrowserPeer {
   void SetSilent(bool silent) override { silent_ = silent; }
   void Resize(int width, int height) override;
   std::shared_ptr<const BrowserDocument> Document() const override { return document_; }
+  void SetMuted(bool muted) override;
+  void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) override;
+  void LeavePageFullScreen() override;
 
  private:
   void ApplyHost(const DocumentHost& host);
@@ -41,6 +44,10 @@ class GtkBrowserPeer final : public BrowserPeer {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
+  static gboolean OnEnterFullScreen(WebKitWebView*, gpointer self);
+  static gboolean OnLeaveFullScreen(WebKitWebView*, gpointer self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean RealizeView(gpointer self);
   static gboolean LoadBlankPage(gpointer self);
 
@@ -49,6 +56,7 @@ class GtkBrowserPeer final : public BrowserPeer {
   WebKitUserContentManager* content_;
   std::unique_ptr<GtkScriptChannel> channel_;
   bool silent_ = false;
+  bool loadingErrorPage_ = false;  // the program's own page is on its way: no events for it
   DocumentHost appliedHost_;
   std::shared_ptr<const BrowserDocument> document_;
   guint realizeSource_ = 0;  // the pending idle callback that realizes the view

@@ -15,6 +15,7 @@
 #include "platform/Dialog.h"
 #include "platform/host/Process.h"
 #include "platform/gtk/GtkBrowserEngine.h"
+#include "platform/gtk/GtkRendering.h"
 #include "platform/gtk/GtkWindowPeer.h"
 
 namespace mc {
@@ -36,11 +37,9 @@ GtkWindow* NativeToplevel(Window* window) {
 }  // namespace
 
 std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
-  // The client draws with cairo and renders pages without GPU acceleration, yet GDK probes
-  // OpenGL at display open and WebKit sets up EGL for its DMA-BUF renderer, each loading a
-  // software GL stack that costs start-up time and memory. A user's own setting wins.
-  g_setenv("GDK_GL", "disable", FALSE);
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  // Pages are drawn through the GPU where the machine has one, else on the CPU alone; the
+  // choice sets what GDK and WebKit read when they start.
+  ChooseRenderingForThisMachine();
   // The windows place themselves: the game window covers the work area, restores centred and
   // moves with its title band, which Wayland does not let a client do. On a Wayland session
   // the program runs through X11 (Xwayland), unless the user chose a backend.

@@ -213,6 +213,7 @@ void GtkWindowPeer::ApplyShow(ShowState state) {
   if (IsTop() && !wasMapped && state != ShowState::kHide && state != ShowState::kMinimize) {
     ApplyRect(window_.GetWindowRect());
   }
+  if (IsTop() && state != ShowState::kHide && state != ShowState::kMinimize) FocusPageIfUnfocused();
   if (!IsTop()) QueueTopLevelDraw();
 }
 
@@ -278,12 +279,64 @@ void GtkWindowPeer::ApplyZOrder(ZOrder order) {
   }
 }
 
+void GtkWindowPeer::SetPageWidget(const Window& control, GtkWidget* page) {
+  const auto it = Peers().find(&control);
+  if (it != Peers().end()) it->second->page_ = page;
+}
+
+GtkWidget* GtkWindowPeer::PageWidget() const {
+  for (const auto& [window, peer] : Peers()) {
+    if (peer->page_ != nullptr && peer != this && gtk_widget_get_visible(peer->widget_) &&
+        gtk_widget_get_toplevel(peer->widget_) == widget_) {
+      return peer->page_;
+    }
+  }
+  return nullptr;
+}
+
+// A window with a page is used as a browser is: keys go to the page, not to whatever control
+// was clicked last. Another widget that takes text itself (an entry of a combo box) keeps the
+// keyboard the player gave it.
+void GtkWindowPeer::FocusPageIfUnfocused() {
+  if (!IsTop()) return;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget_));
+  if (focus != nullptr && gtk_widget_get_visible(focus) && gtk_widget_is_ancestor(focus, widget_)) {
+    const bool control = std::any_of(Peers().begin(), Peers().end(), [&](const auto& entry) {
+      return entry.second->widget_ == focus && entry.second != this;
+    });
+    if (!control) return;  // an entry, a web view: the keyboard is where the player put it
+  }
+  if (GtkWidget* page = PageWidget()) gtk_window_set_focus(GTK_WINDOW(widget_), page);
+}
+
+// Focusing a top-level window activates it, and its page takes the keys. A control of a window
+// with a page (a skin button) does not take the keyboard away from that page: the keys go on
+// to the game. Elsewhere the control itself takes it.
 void GtkWindowPeer::ApplyFocus() {
   if (IsTop()) {
-    gtk_window_set_focus(GTK_WINDOW(widget_), nullptr);
-  } else {
-    gtk_widget_grab_focus(widget_);
+    GtkWindow* window = GTK_WINDOW(widget_);
+    if (GtkWidget* page = PageWidget()) {
+      gtk_window_set_focus(window, page);
+    } else {
+      gtk_window_set_focus(window, nullptr);
+    }
+    if (gtk_widget_get_mapped(widget_)) gtk_window_present_with_time(window, gtk_get_current_event_time());
+    return;
   }
+  if (page_ != nullptr) {
+    gtk_widget_grab_focus(page_);
+    return;
+  }
+  GtkWidget* top = gtk_widget_get_toplevel(widget_);
+  const auto owner = std::find_if(Peers().begin(), Peers().end(),
+                                  [&](const auto& entry) { return entry.second->widget_ == top; });
+  if (owner != Peers().end()) {
+    if (GtkWidget* page = owner->second->PageWidget()) {
+      gtk_widget_grab_focus(page);
+      return;
+    }
+  }
+  gtk_widget_grab_focus(widget_);
 }
 
 void GtkWindowPeer::ApplyCursor(CursorShape shape) {
@@ -605,6 +658,7 @@ gboolean GtkWindowPeer::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer se
 
 gboolean GtkWindowPeer::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
   auto* peer = static_cast<GtkWindowPeer*>(self);
+  peer->FocusPageIfUnfocused();
   Platform& platform = peer->window_.GetPlatform();
   if (!peer->IsTop() || platform.GetFocus() == nullptr) platform.SetFocus(&peer->window_);
   return FALSE;

@@ -25,6 +25,9 @@ class GtkWindowPeer final : public WindowPeer {
   static GtkWidget* ChildContainerOf(const Window& window);
   // The widget that is `window` on the desktop, or null.
   static GtkWidget* WidgetOf(const Window& window);
+  // The widget inside `control` that takes its keys (a web view), or null to forget it. A
+  // window with a page gives that page the keyboard whenever it is shown or activated.
+  static void SetPageWidget(const Window& control, GtkWidget* page);
 
   GtkWindowPeer(Window& window, GtkWidget* widget, GtkWidget* fixed);
   ~GtkWindowPeer() override;
@@ -64,6 +67,10 @@ class GtkWindowPeer final : public WindowPeer {
   void QueueTopLevelDraw();
   void RaiseAmongSiblings();
   void DeliverMouse(MessageKind kind, double xRoot, double yRoot, unsigned flags);
+  // The first visible page of this top-level window, or null.
+  GtkWidget* PageWidget() const;
+  // Gives the keyboard to the window's page when nothing in the window holds it.
+  void FocusPageIfUnfocused();
   // The button, root position and time of the event being handled, else of the pointer now.
   void CurrentPress(gint& button, gint& x, gint& y, guint32& time) const;
 
@@ -92,6 +99,7 @@ class GtkWindowPeer final : public WindowPeer {
   bool colourKeyed_ = false;
   uint32_t keyArgb_ = 0;
   cairo_region_t* shape_ = nullptr;  // the key-coloured window's shape, as last set
+  GtkWidget* page_ = nullptr;        // a control's own widget that takes its keys
 };
 
 }  // namespace mc

@@ -33,6 +33,8 @@ bool SimBrowserPeer::FireBeforeNavigate(const std::u16string& url) {
 }
 
 void SimBrowserPeer::FireNavigateComplete(const std::u16string& url, const std::string& mimeType) {
+  errorPage_.clear();
+  errorPageFor_.clear();
   currentHost_ = hasPendingHost_ ? pendingHost_ : control_.HostForNextDocument();
   hasPendingHost_ = false;
   document_ = std::make_shared<const BrowserDocument>(BrowserDocument{url, mimeType});
@@ -51,6 +53,28 @@ bool SimBrowserPeer::FireNavigation(const std::u16string& url, const std::string
 }
 
 bool SimBrowserPeer::FireContextMenu() { return control_.DispatchContextMenu(Key()); }
+
+void SimBrowserPeer::ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) {
+  errorPage_ = htmlUtf8;
+  errorPageFor_ = url;
+}
+
+// As in the engine, the page hears that it left full screen, and the window with it.
+void SimBrowserPeer::LeavePageFullScreen() {
+  ++pageFullScreenExits_;
+  control_.DispatchPageFullScreen(Key(), false);
+}
+
+bool SimBrowserPeer::FirePageFullScreen(bool entering) {
+  const bool shown = control_.DispatchPageFullScreen(Key(), entering);
+  // A refused page is sent back to its place at once.
+  if (entering && !shown) ++pageFullScreenExits_;
+  return shown;
+}
+
+void SimBrowserPeer::FirePageEnded() {
+  control_.DispatchPageEnded(Key(), document_ ? document_->url : u"");
+}
 
 ScriptCallOutcome SimBrowserPeer::FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder) {
   if (!currentHost_.hasExternal) return ScriptCallOutcome::kNoExternal;

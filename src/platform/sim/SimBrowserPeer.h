@@ -33,6 +33,16 @@ class SimBrowserPeer final : public BrowserPeer {
   void SetSilent(bool silent) override { silent_ = silent; }
   void Resize(int width, int height) override;
   std::shared_ptr<const BrowserDocument> Document() const override { return document_; }
+  void SetMuted(bool muted) override { muted_ = muted; }
+  void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) override;
+  void LeavePageFullScreen() override;
+
+  bool Muted() const { return muted_; }
+  // The error page shown last, and for which address; empty once a page of the site's own came.
+  const std::string& ErrorPage() const { return errorPage_; }
+  const std::u16string& ErrorPageAddress() const { return errorPageFor_; }
+  // How often the program asked the page to leave its full screen.
+  int PageFullScreenExits() const { return pageFullScreenExits_; }
 
   // The page's side. FireBeforeNavigate returns false when the control cancelled the navigation.
   bool FireBeforeNavigate(const std::u16string& url);
@@ -42,6 +52,10 @@ class SimBrowserPeer final : public BrowserPeer {
   bool FireNavigation(const std::u16string& url, const std::string& mimeType = "text/html");
   // A right click on the page: true when the browser shows its context menu.
   bool FireContextMenu();
+  // The page's script asks for full screen, or leaves it; true when the window shows it so.
+  bool FirePageFullScreen(bool entering);
+  // The process running the page ends (crash, kill, out of memory).
+  void FirePageEnded();
   // Page script calls window.external.<method>(args...). A page whose document was given no
   // such method fails in the page (kNoExternal / kUnknownName) without reaching the client.
   ScriptCallOutcome FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder);
@@ -55,6 +69,10 @@ class SimBrowserPeer final : public BrowserPeer {
   BrowserControl& control_;
   std::vector<std::u16string> navigations_;
   int refreshes_ = 0;
+  bool muted_ = false;
+  std::string errorPage_;
+  std::u16string errorPageFor_;
+  int pageFullScreenExits_ = 0;
   bool silent_ = false;
   int width_ = 0;
   int height_ = 0;

@@ -100,7 +100,7 @@ GameMachine::GameMachine(const Entries& entries) {
 
 int GameMachine::Run(const std::function<void(CGameDialog&)>& body) {
   game_ = std::make_unique<CGameDialog>(platform, GameContext{config, account, chat});
-  game_->SetGameUrl("http://127.0.0.1:1/game?server=1");
+  game_->SetGameUrl(gameUrl);
   platform.Script([&] {
     platform.Desktop().Settle();
     body(*game_);

@@ -59,6 +59,7 @@ class GameMachine {
   AccountState account;
   ChatState chat;
   bool configured = false;
+  std::string gameUrl = "http://127.0.0.1:1/game?server=1";  // the page the window opens
 
  private:
   std::unique_ptr<CGameDialog> game_;

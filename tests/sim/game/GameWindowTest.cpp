@@ -63,13 +63,6 @@ TEST(GameWindow, OpensMaximisedOverTheWorkAreaWithThePageBelowTheTitleBand) {
   EXPECT_TRUE(m.platform.Failures().empty());
 }
 
-TEST(GameWindow, TheGameAddressIsCutToItsField) {
-  GameMachine m(GameEntries(GameCg()));
-  CGameDialog game(m.platform, GameContext{m.config, m.account, m.chat});
-  game.SetGameUrl(std::string(300, 'a'));
-  EXPECT_EQ(game.GameUrl(), std::string(255, 'a'));
-}
-
 // The window still shows; what the steps after the failing one make is missing and the window
 // is not initialised, so resizing does not lay it out.
 TEST(GameWindow, InitialisationStopsAtTheFirstStepThatFails) {
@@ -260,7 +253,7 @@ TEST(GameWindow, ClosingAsksAndOnlyOkEndsTheWindow) {
   ASSERT_EQ(m.platform.MessageBoxes().size(), 3u);
   for (const auto& box : m.platform.MessageBoxes()) {
     EXPECT_EQ(box.text, Utf8ToGbk("确定要退出游戏吗？"));
-    EXPECT_EQ(box.caption, "game");
+    EXPECT_EQ(box.caption, "game.client");
     EXPECT_EQ(box.flags, 0x3101u);
   }
   EXPECT_TRUE(m.platform.Failures().empty());

@@ -216,7 +216,7 @@ TEST(LoginFlow, AnErrorShowsItsMessageAndEndsTheLogin) {
       ASSERT_EQ(m.platform.MessageBoxes().size(), 1u) << c.what;
       const SimPlatform::ShownMessageBox& box = m.platform.MessageBoxes()[0];
       EXPECT_EQ(GbkToUtf8(box.text), c.message) << c.what;
-      EXPECT_EQ(box.caption, "game") << c.what;
+      EXPECT_EQ(box.caption, "game.client") << c.what;
       EXPECT_EQ(box.owner, &game) << c.what;
       EXPECT_EQ(box.flags, kMbOk) << c.what;
     });

@@ -159,8 +159,8 @@ TEST(LauncherWindow, NavigationsCarryingTheMarkerHandOverTheGameAddress) {
       {"in a frame", "mc-game:", {u"http://h/login", u"mc-game:http://h/framed"}, true, "http://h/framed"},
       {"empty marker", "", {u"about:blank"}, true, "about:blank"},
       {"GBK marker", "进入游戏", {u"进入游戏http://h/游戏?a=1"}, false, "http://h/游戏?a=1"},
-      {"cut to the game window's field", "mc-game:", {u"mc-game:http://h/" + Utf8ToUtf16(longPath)}, false,
-       ("http://h/" + longPath).substr(0, 255)},
+      {"long, handed over whole", "mc-game:", {u"mc-game:http://h/" + Utf8ToUtf16(longPath)}, false,
+       "http://h/" + longPath},
   };
   for (const Case& c : cases) {
     Machine m(LauncherEntries(DefaultCg("gameheader=" + c.marker + "\n")));
@@ -256,7 +256,7 @@ TEST(LauncherWindow, TheCloseButtonAsksAndOnlyOkEndsTheApplication) {
     const auto& box = m.platform.MessageBoxes()[0];
     EXPECT_EQ(box.owner, &m.Companion());
     EXPECT_EQ(GbkToUtf8(box.text), "确定要退出游戏吗？");
-    EXPECT_EQ(box.caption, "game") << "the program's file name without its extension";
+    EXPECT_EQ(box.caption, "game.client") << "the program file name: it has no extension here";
     EXPECT_EQ(box.flags, 0x3101u) << "OK and Cancel, Cancel the default, system modal";
     EXPECT_FALSE(m.Launcher().ModalEnded()) << "Cancel leaves the launcher running";
     EXPECT_TRUE(m.Companion().IsWindowVisible());
@@ -307,7 +307,7 @@ TEST(LauncherWindow, TheUpdateCheckReportsToTheCompanionWithoutEffect) {
       companion = m.Companion().GetSafeHandle();
       ASSERT_NE(m.app->Updates().Checker(), nullptr);
       EXPECT_EQ(m.app->Updates().Checker()->targetWindow, companion);
-      EXPECT_EQ(m.app->Updates().Checker()->userAgent, "game");
+      EXPECT_EQ(m.app->Updates().Checker()->userAgent, "game.client");
       ASSERT_TRUE(m.platform.WaitForPosted(1, 20000));
     });
     m.platform.Script([&] {
