@@ -67,20 +67,23 @@ log = launch.log
 
 
 class PageServer:
-    """Serves the pages folder on 127.0.0.1 and keeps the reports the pages send (GET /report)."""
+    """Serves the pages folder on 127.0.0.1 and keeps what the pages send: the start of their
+    counting (GET /mark) and their reports (GET /report), each with what `probe` read on arrival."""
 
     def __init__(self):
-        self.reports = []
+        self.reports, self.marks = [], []
+        self.probe = lambda: None
         self.lock = threading.Condition()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 url = urllib.parse.urlsplit(self.path)
-                if url.path == "/report":
+                if url.path in ("/report", "/mark"):
                     fields = {k: v[-1] for k, v in urllib.parse.parse_qs(url.query).items()}
+                    fields["probe"] = server.probe()
                     with server.lock:
-                        server.reports.append(fields)
+                        (server.reports if url.path == "/report" else server.marks).append(fields)
                         server.lock.notify_all()
                     self.send_response(204)
                     self.end_headers()
@@ -109,7 +112,11 @@ class PageServer:
 
     def count(self):
         with self.lock:
-            return len(self.reports)
+            return len(self.reports), len(self.marks)
+
+    def mark(self, since):
+        with self.lock:
+            return self.marks[since] if len(self.marks) > since else None
 
     def wait_for_report(self, since, timeout, process):
         """The first report after the first `since`; None when none comes in time or `process` ends
@@ -154,7 +161,7 @@ def chromium_command(chromium, url, profile, gpu, window, position):
                       f"--window-position={position[0]},{position[1]}"]
 
 
-def chromium_window_for_page(chromium, display, server, exclude, work, timeout):
+def chromium_window_for_page(chromium, xvfb, server, work, timeout):
     """The window size at which Chromium's page has WIDTH x HEIGHT, and the page's size there.
     The window holds Chromium's own title bar (and, at some sizes, a border): the window is
     enlarged by what the page misses until the page fits, a few starts at most."""
@@ -166,7 +173,7 @@ def chromium_window_for_page(chromium, display, server, exclude, work, timeout):
         try:
             report = one_run("chromium", chromium_command(chromium, url, os.path.join(probe, "profile"), False,
                                                           window, (0, 0)),
-                             run_env(os.path.join(probe, "home"), display, {}), probe, server, exclude, timeout)
+                             run_env(os.path.join(probe, "home"), xvfb.display, {}), probe, server, xvfb, timeout)
         finally:
             shutil.rmtree(probe, ignore_errors=True)
         inner = (int(report["w"]), int(report["h"]))
@@ -188,16 +195,29 @@ class Failure(Exception):
     pass
 
 
-def one_run(name, command, env, cwd, server, exclude, timeout):
+def cpu_ms(before, after):
+    """Milliseconds on a CPU between two readings of launch.cpu_ns (threads that ended between them
+    are not counted)."""
+    return sum(t - before.get(key, 0) for key, t in after.items()) / 1e6
+
+
+def one_run(name, command, env, cwd, server, xvfb, timeout):
     """Starts `command`, waits for its page's report and stops everything it started. Returns the
-    report's fields; raises Failure with the reason when there was none or it held an error."""
-    seen = server.count()
+    report's fields, with the CPU time per counted frame of the program's processes ("cpu") and of
+    the X server ("x_cpu"), in ms; raises Failure with the reason when there was no report or it
+    held an error."""
+    seen, marks_seen = server.count()
     output = os.path.join(cwd, "output.log")
+    exclude = {xvfb.process.pid}
+    server.probe = lambda: (launch.cpu_ns(launch.descendants(os.getpid(), exclude)),
+                            launch.cpu_ns([xvfb.process.pid]))
     with open(output, "wb") as out:
         process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
     try:
         report = server.wait_for_report(seen, timeout, process)
+        mark = server.mark(marks_seen)
     finally:
+        server.probe = lambda: None
         launch.stop_tree(process, exclude)
     if report is None or "error" in report:
         with open(output, errors="replace") as f:
@@ -205,12 +225,16 @@ def one_run(name, command, env, cwd, server, exclude, timeout):
         reason = (f"the page reported: {report['error']}" if report else
                   f"no report within {timeout:g} s (exit code {process.returncode})")
         raise Failure(f"{name}: {reason}" + (f"\n      {tail}" if tail else ""))
+    frames = int(report.get("frames", 0))
+    if mark and mark["probe"] and report["probe"] and frames > 0:
+        report["cpu"] = cpu_ms(mark["probe"][0], report["probe"][0]) / frames
+        report["x_cpu"] = cpu_ms(mark["probe"][1], report["probe"][1]) / frames
     return report
 
 
-def fields(report):
-    """fps, p95 frame time (ms) and the page's size of one report."""
-    return float(report["fps"]), float(report["p95"]), f"{report.get('w', '?')}x{report.get('h', '?')}"
+def median_of(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
 
 
 def text(value, digits=1, width=7):
@@ -222,8 +246,8 @@ def ratio(a, b):
 
 
 def report_medians(results, pages, names, runs):
-    median = {(p, n): tuple(statistics.median(v[i] for v in results[p, n]) if results[p, n] else None
-                            for i in (0, 1)) for p in pages for n in names}
+    median = {(p, n): tuple(median_of([v[i] for v in results[p, n]]) for i in range(4))
+              for p in pages for n in names}
     log(f"\nmedians over {runs} runs: fps, and the 95th percentile of the frame time in ms")
     header = "".join(f"{n:>20}" for n in names)
     shown = [other for other in ("chromium", "floor") if other in names and "client" in names]
@@ -235,6 +259,10 @@ def report_medians(results, pages, names, runs):
         row += "".join(f"{text(ratio(median[p, 'client'][0], median[p, o][0]), 2, 11)}"
                        f"{text(ratio(median[p, 'client'][1], median[p, o][1]), 2, 9)}" for o in shown)
         log(f"  {p:12}{row}")
+    log("\nCPU time per counted frame in ms, medians: the program's processes + the X server")
+    log(f"  {'page':12}" + "".join(f"{n:>20}" for n in names))
+    for p in pages:
+        log(f"  {p:12}" + "".join(f"{text(median[p, n][2], 1, 11)} +{text(median[p, n][3], 1, 6)} " for n in names))
     if not ("client" in names and "chromium" in names):
         return
     log("\ntargets: client ÷ Chromium fps ≥ 1.0 on every page; where the engine is the limit (the floor "
@@ -329,7 +357,10 @@ def main():
     programs = {name: os.path.join(build, *path) for name, path in (
         ("client", ("src", "app", "microclient")), ("skingen", ("demo", "skingen", "demo-skingen")),
         ("skin tool", ("tools", "skin", "microclient-skin")), ("floor", ("bench", "game", "game-floor")))}
-    if not all(os.access(p, os.X_OK) for p in programs.values()):
+    needed = [programs["floor"]] if "floor" in names else []
+    if {"client", "baseline"} & set(names):
+        needed += [programs["skingen"], programs["skin tool"]] + ([] if args.client else [programs["client"]])
+    if not all(os.access(p, os.X_OK) for p in needed):
         log(f"building into {build}")
         subprocess.run(["bash", os.path.join(ROOT, "scripts", "build.sh"), build, "-DMC_BENCH=ON"], check=True)
     if shutil.which("Xvfb") is None:
@@ -359,12 +390,11 @@ def main():
                 band = global_number(os.path.join(os.path.dirname(next(iter(clients.values()))), "skin"), "top")
             # The game window covers the work area, which without a window manager is the screen.
             xvfb = launch.Xvfb(WIDTH, HEIGHT + band)
-            exclude = {xvfb.process.pid}
             versions = [f"WebKitGTK {subprocess.run(['pkg-config', '--modversion', 'webkit2gtk-4.1'], capture_output=True, text=True).stdout.strip()}"]
             chromium_window, chromium_at = (WIDTH, HEIGHT), (0, band)
             if chromium:
                 versions.append(subprocess.run([chromium, "--version"], capture_output=True, text=True).stdout.strip())
-                chromium_window, inner = chromium_window_for_page(chromium, xvfb.display, server, exclude, work,
+                chromium_window, inner = chromium_window_for_page(chromium, xvfb, server, work,
                                                                   args.timeout)
                 chromium_at = (0, band - (chromium_window[1] - HEIGHT))
             log(f"Xvfb {xvfb.display} {WIDTH}x{HEIGHT + band}, GL {gl_renderer(xvfb.display)}; {os.cpu_count()} CPUs, "
@@ -403,18 +433,20 @@ def main():
                             extra_env = {}
                         try:
                             report = one_run(name, command, run_env(home, xvfb.display, extra_env), run_dir, server,
-                                             exclude, timeout)
+                                             xvfb, timeout)
                         except Failure as failure:
                             failures += 1
                             log(f"  run {index + 1} {p:12} {name:9} failed: {failure}")
                             continue
                         finally:
                             shutil.rmtree(run_dir, ignore_errors=True)
-                        fps, p95, size = fields(report)
-                        results[p, name].append((fps, p95))
+                        fps, p95 = float(report["fps"]), float(report["p95"])
+                        results[p, name].append((fps, p95, report.get("cpu"), report.get("x_cpu")))
                         note = f"  {report['api']}: {report.get('renderer', '')}" if "api" in report else ""
                         log(f"  run {index + 1} {p:12} {name:9}{fps:7.1f} fps  p95 {p95:6.1f} ms  "
-                            f"max {float(report.get('max', 'nan')):6.1f} ms  {size}{note}")
+                            f"max {float(report.get('max', 'nan')):6.1f} ms  "
+                            f"CPU{text(report.get('cpu'), 1, 6)} + X{text(report.get('x_cpu'), 1, 5)} ms/frame  "
+                            f"{report.get('w', '?')}x{report.get('h', '?')}{note}")
         finally:
             server.stop()
             if xvfb:

@@ -2,7 +2,8 @@
 // benchRun() a step function that moves and draws one frame for a requestAnimationFrame time.
 // Frames are counted over `seconds` after `warmup` seconds (both from the page's query, in
 // seconds), and the result goes to the benchmark's server as GET /report?... : fps, the 95th
-// percentile of the time between frames, and the size the page really had.
+// percentile of the time between frames, and the size the page really had. GET /mark says when
+// the counting starts.
 "use strict";
 
 const bench = (() => {
@@ -41,7 +42,11 @@ const bench = (() => {
     function frame(t) {
       if (start === null) start = t;
       step(t);
-      if (t - start >= warmupMs) stamps.push(t);
+      if (t - start >= warmupMs) {
+        // The server notes when counting starts, to tell the CPU time the counted frames took.
+        if (stamps.length === 0) new Image().src = "/mark";
+        stamps.push(t);
+      }
       if (stamps.length > 1 && t - stamps[0] >= measureMs) {
         const gaps = [];
         for (let i = 1; i < stamps.length; ++i) gaps.push(stamps[i] - stamps[i - 1]);
@@ -125,5 +130,12 @@ const bench = (() => {
     return sheet;
   }
 
-  return { run, fail: (message) => report({ error: message }), sprites, spriteSheet };
+  // The sprite sheet as a decoded image, as a game loads its sprite sheets.
+  function spriteImage() {
+    const image = new Image();
+    image.src = spriteSheet().toDataURL("image/png");
+    return image.decode().then(() => image);
+  }
+
+  return { run, fail: (message) => report({ error: message }), sprites, spriteSheet, spriteImage };
 })();
