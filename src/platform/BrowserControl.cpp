@@ -164,6 +164,8 @@ void BrowserControl::DispatchPageEnded(BackendKey key, const std::u16string& url
   OnPageEnded(url);
 }
 
+void BrowserControl::DispatchLoadFailed(BackendKey, const std::u16string& url) { OnLoadFailed(url); }
+
 bool BrowserControl::DispatchContextMenu(BackendKey) {
   return hostHandler_ == nullptr || hostHandler_->ShowContextMenu() != Status::kOk;
 }

@@ -72,11 +72,16 @@ class BrowserControl : public Window {
   bool DispatchPageFullScreen(BackendKey, bool entering);
   // The process that ran the page at `url` has ended (crashed, killed, out of memory).
   void DispatchPageEnded(BackendKey, const std::u16string& url);
+  // The page at `url` could not be loaded (no connection, no such host, a refused certificate).
+  void DispatchLoadFailed(BackendKey, const std::u16string& url);
 
  protected:
   // The page at `url` is gone with its process; the control shows nothing of it any more.
   // Controls that explain it to the player show an error page here.
   virtual void OnPageEnded(const std::u16string& /*url*/) {}
+  // The page at `url` could not be loaded; the view shows the engine's own one-line error unless
+  // the control shows an error page here.
+  virtual void OnLoadFailed(const std::u16string& /*url*/) {}
   // Shows `htmlUtf8` in place of the page at `url`; Refresh then loads `url` anew.
   void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url);
 

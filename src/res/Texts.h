@@ -32,6 +32,9 @@ inline constexpr std::string_view kChatTitleSuffix = "正在和您通话";
 // The page shown in a browser in place of a page whose process ended.
 inline constexpr std::string_view kPageEndedHeading = "页面已停止运行";
 inline constexpr std::string_view kPageEndedDetail = "显示此页面的进程意外结束了。点击此处重新载入。";
+// The page shown in a browser in place of a page that could not be loaded.
+inline constexpr std::string_view kLoadFailedHeading = "无法连接到服务器";
+inline constexpr std::string_view kLoadFailedDetail = "请检查网络连接。服务器恢复后页面将自动重新载入，也可点击此处立即重试。";
 // The server name when the account service names none.
 inline constexpr std::string_view kServerNameNotFound = "not find name";
 

@@ -41,4 +41,6 @@ p{margin:0;color:#b8bcc4}
 
 std::string PageEndedHtml() { return ErrorPageHtml(text::kPageEndedHeading, text::kPageEndedDetail); }
 
+std::string LoadFailedHtml() { return ErrorPageHtml(text::kLoadFailedHeading, text::kLoadFailedDetail); }
+
 }  // namespace mc

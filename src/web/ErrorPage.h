@@ -10,7 +10,9 @@ namespace mc {
 // it loads the page it stands for again on a click anywhere.
 std::string ErrorPageHtml(std::string_view headingUtf8, std::string_view detailUtf8);
 
-// The page for a page whose process ended, in the program's language.
+// The page for a page whose process ended, and for a page that could not be loaded, in the
+// program's language.
 std::string PageEndedHtml();
+std::string LoadFailedHtml();
 
 }  // namespace mc

@@ -1,5 +1,7 @@
 #include "web/WebBrowserEx.h"
 
+#include <algorithm>
+
 #include "web/ErrorPage.h"
 
 namespace mc {
@@ -8,7 +10,27 @@ namespace mc {
 // pointer to it.
 CWebBrowserEx::~CWebBrowserEx() { controller_.ConnectBrowser(nullptr); }
 
-void CWebBrowserEx::OnPageEnded(const std::u16string& url) { ShowErrorPage(PageEndedHtml(), url); }
+// A page whose process ended is not tried again by itself: the same page may end it again.
+void CWebBrowserEx::OnPageEnded(const std::u16string& url) {
+  KillTimer(kRetryTimerId);
+  ShowErrorPage(PageEndedHtml(), url);
+}
+
+void CWebBrowserEx::OnLoadFailed(const std::u16string& url) {
+  const bool again = !ErrorPageAddress().empty() && ErrorPageAddress() == url;
+  retryMs_ = again ? std::min(retryMs_ * 2, kLongestRetryMs) : kFirstRetryMs;
+  ShowErrorPage(LoadFailedHtml(), url);
+  SetTimer(kRetryTimerId, retryMs_);
+}
+
+void CWebBrowserEx::OnTimer(int id) {
+  if (id != kRetryTimerId) {
+    CWebBrowser::OnTimer(id);
+    return;
+  }
+  KillTimer(kRetryTimerId);
+  if (!ErrorPageAddress().empty()) Refresh();
+}
 
 bool CWebBrowserEx::EnableHostUI() {
   if (!IsCreated()) return false;

@@ -11,6 +11,12 @@ class Dispatch;
 // context menu, border or scroll bars, and page script reaches the object given to SetExternal.
 class CWebBrowserEx : public CWebBrowser {
  public:
+  // A page that could not be loaded is tried again after this long, twice as long after each
+  // failure in a row, up to the longest wait.
+  static constexpr int kRetryTimerId = 0x4d43;
+  static constexpr unsigned kFirstRetryMs = 1000;
+  static constexpr unsigned kLongestRetryMs = 30000;
+
   explicit CWebBrowserEx(Platform& platform) : CWebBrowser(platform) {}
   ~CWebBrowserEx() override;
 
@@ -27,9 +33,14 @@ class CWebBrowserEx : public CWebBrowser {
   // A page whose process ended is replaced by a page that says so; a click on it or a refresh
   // loads the page again.
   void OnPageEnded(const std::u16string& url) override;
+  // A page that could not be loaded is replaced by a page that says so, and loaded again by
+  // itself from time to time until it comes (the server is back), or at once on a click.
+  void OnLoadFailed(const std::u16string& url) override;
+  void OnTimer(int id) override;
 
  private:
   CWebUIController controller_;
+  unsigned retryMs_ = kFirstRetryMs;
 };
 
 }  // namespace mc

@@ -257,6 +257,47 @@ var seq = 0;
 })();
 </script></body></html>"""
 
+# A page that calls window.external with a text of 1 MiB, 100,000 times, a thousand calls a turn;
+# it says how far it got, and where posting failed (a flood closes the bridge).
+BIG_CALLS_PAGE = """<!doctype html><html><body><script>
+var big = 'x'.repeat(1024 * 1024), done = 0;
+(function chunk() {
+  try {
+    for (var i = 0; i < 1000; i++, done++) window.external.JsCallClient(big);
+  } catch (e) {
+    return fetch('/report?stopped=' + done);
+  }
+  if (done % 10000 == 0) fetch('/report?progress=' + done);
+  if (done < 100000) setTimeout(chunk, 0); else fetch('/report?stopped=' + done);
+})();
+</script></body></html>"""
+BIG_CALLS_GROWTH_LIMIT_MIB = 300
+
+
+def resident_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def web_processes(parent):
+    """The engine's web processes that `parent` started."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{entry}/comm") as comm:
+                name = comm.read().strip()
+        except (OSError, IndexError):
+            continue
+        if int(fields[1]) == parent and name.startswith("WebKitWebProces"):
+            found.append(int(entry))
+    return found
+
+
 # Texts of 16 MiB: 64 of them in one message, and one through window.external; then calls that
 # are within the limits.
 OVERSIZED_PAGE = """<!doctype html><html><body><script>
@@ -510,6 +551,28 @@ fetch('/report?posted=1');
         self.assertLess(max(idle for _timer, idle in ticks), IDLE_WAIT_LIMIT_MS)
         self.assertLess(max(memory for _s, memory, _c in samples), OWN_MEMORY_LIMIT_MIB)
 
+
+    def test_long_texts_are_cut_in_the_page_so_neither_process_grows(self):
+        self.site.pages["/big-calls.html"] = BIG_CALLS_PAGE
+        host = self.start("/big-calls.html", "--count-calls")
+        self.site.report("progress")
+        engine = web_processes(host.process.pid)
+        self.assertTrue(engine, "no web process")
+        base = {pid: resident_mib(pid) for pid in [host.process.pid] + engine}
+        peak = dict(base)
+        deadline = time.monotonic() + 120
+        while not any("/report?stopped=" in entry for entry in list(self.site.log)):
+            for pid in peak:
+                peak[pid] = max(peak[pid], resident_mib(pid))
+            self.assertLess(time.monotonic(), deadline, "the page never got through its calls")
+            time.sleep(0.2)
+        stopped = int(self.site.report("stopped")["stopped"])
+        with open(os.path.join(artifacts_dir(), "browser-big-calls.txt"), "w") as figures:
+            figures.write(f"calls made: {stopped}; resident MiB at the first report and at most: "
+                          f"{ {pid: (round(base[pid]), round(peak[pid])) for pid in base} }\n")
+        for pid in base:
+            self.assertLess(peak[pid] - base[pid], BIG_CALLS_GROWTH_LIMIT_MIB, f"process {pid} grew")
+        self.assertGreater(host.counted()[0], 0, "calls arrived, their texts cut")
 
     def test_a_page_that_floods_loses_the_bridge_until_the_next_page(self):
         self.site.pages["/bursts.html"] = BURSTS_PAGE

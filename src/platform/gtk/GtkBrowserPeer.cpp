@@ -75,6 +75,7 @@ GtkBrowserPeer::GtkBrowserPeer(BrowserControl& control, WebKitWebView* view, Web
   g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(OnLeaveFullScreen), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   channel_ = std::make_unique<GtkScriptChannel>(content_, [this](ScriptCallMessage call) {
     control_.DispatchScriptCall(Key(), call.method, std::move(call.args));
   });
@@ -266,6 +267,21 @@ gboolean GtkBrowserPeer::OnLeaveFullScreen(WebKitWebView*, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
   if (peer->control_.PageIsFullScreen()) peer->control_.DispatchPageFullScreen(Key(), false);
   return TRUE;
+}
+
+// A page that could not be loaded. Loads the client or the page itself ended are no failure:
+// a navigation that took the place of another, one the client turned down, content handed on.
+gboolean GtkBrowserPeer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+  auto* peer = static_cast<GtkBrowserPeer*>(self);
+  if (peer->loadingErrorPage_ || error == nullptr) return FALSE;
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)) {
+    return FALSE;
+  }
+  if (!peer->channel_->DeliverQueued()) return TRUE;  // a call destroyed the control
+  peer->control_.DispatchLoadFailed(Key(), Utf8ToUtf16(uri != nullptr ? uri : ""));
+  return TRUE;  // the control's page, or nothing, in place of the engine's one-line error
 }
 
 // A click on an error page loads the page it stands for again.

@@ -47,6 +47,7 @@ class GtkBrowserPeer final : public BrowserPeer {
   static gboolean OnEnterFullScreen(WebKitWebView*, gpointer self);
   static gboolean OnLeaveFullScreen(WebKitWebView*, gpointer self);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean RealizeView(gpointer self);
   static gboolean LoadBlankPage(gpointer self);

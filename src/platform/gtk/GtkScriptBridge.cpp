@@ -85,7 +85,13 @@ std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
     names.append(JsStringLiteral(name));
   }
   // Arguments that postMessage cannot carry (functions, symbols, big integers) or that the
-  // client never reads (objects) travel as {}, which arrives as a value of kind "other".
+  // client never reads (objects) travel as {}, which arrives as a value of kind "other". The
+  // client's bounds hold here, before a message is built: a text longer than the client reads
+  // travels as {} too, and a call with more arguments than the client takes is not posted, so a
+  // page cannot make the engine copy and queue texts that the client would throw away.
+  std::string bounds = "var maxText = ";
+  bounds.append(std::to_string(kMaxScriptTextUnits)).append(", maxArgs = ");
+  bounds.append(std::to_string(kMaxScriptArguments)).append(";\n");
   return R"JS((function () {
   'use strict';
   var handlers = window.webkit && window.webkit.messageHandlers;
@@ -93,13 +99,15 @@ std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
          std::string(kScriptChannel) + R"JS("];
   if (!channel) return;
   var post = channel.postMessage.bind(channel);
-  var external = {};
+  )JS" + bounds + R"JS(  var external = {};
   [)JS" + names +
          R"JS(].forEach(function (name) {
     external[name] = function () {
+      if (arguments.length > maxArgs) return;
       var args = [];
       for (var i = 0; i < arguments.length; i++) {
         var v = arguments[i], t = typeof v;
+        if (t === 'string' && v.length > maxText) v = {};
         args[i] = (v === null || t === 'undefined' || t === 'number' || t === 'string' || t === 'boolean') ? v : {};
       }
       post({name: name, args: args});

@@ -2,6 +2,7 @@
 // queue and its guard against floods.
 #include "platform/gtk/GtkScriptChannel.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -23,9 +24,9 @@ std::optional<ScriptCallMessage> ScriptCallQueue::Pop() {
   return call;
 }
 
-bool FloodGuard::Arrived(Clock::time_point now) {
+bool FloodGuard::Arrived(Clock::time_point now, unsigned weight) {
   if (messages_ == 0) waitingSince_ = now;
-  if (messages_ < kMessages) ++messages_;
+  messages_ = weight < kMessages - messages_ ? messages_ + weight : kMessages;
   return messages_ >= kMessages && now - waitingSince_ >= kStarvedFor;
 }
 
@@ -56,13 +57,21 @@ void GtkScriptChannel::OnMessage(WebKitUserContentManager*, WebKitJavascriptResu
 // check comes first, then the cheapest checks of the message's shape (DecodeScriptCall).
 void GtkScriptChannel::Receive(JSCValue* message) {
   if (!open_) return;
-  if (guard_.Arrived(FloodGuard::Clock::now())) {
+  const FloodGuard::Clock::time_point now = FloodGuard::Clock::now();
+  if (guard_.Arrived(now)) {
     Close();
     return;
   }
   if (idleTurn_ == 0) idleTurn_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdleTurn, this, nullptr);
   std::optional<ScriptCallMessage> call = DecodeScriptCall(message);
-  if (!call || !queue_.Push(std::move(*call))) return;
+  if (!call) return;
+  // Each longest text the client reads costs about as much as a small message more.
+  if (const size_t extra = call->TextUnits() / kMaxScriptTextUnits;
+      extra > 0 && guard_.Arrived(now, static_cast<unsigned>(std::min<size_t>(extra, FloodGuard::kMessages)))) {
+    Close();
+    return;
+  }
+  if (!queue_.Push(std::move(*call))) return;
   if (!delivering_) ArmDeliveryTurn();
 }
 

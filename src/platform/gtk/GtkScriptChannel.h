@@ -44,7 +44,8 @@ class FloodGuard {
   static constexpr Clock::duration kStarvedFor = std::chrono::milliseconds(250);
 
   // A message arrived at `now`; true when the messages since the last idle turn are a flood.
-  bool Arrived(Clock::time_point now);
+  // A large message counts as the `weight` small ones it costs as much as.
+  bool Arrived(Clock::time_point now, unsigned weight = 1);
   // The thread got to its idle work.
   void IdleTurn() { messages_ = 0; }
 

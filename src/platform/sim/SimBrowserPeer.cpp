@@ -72,6 +72,8 @@ bool SimBrowserPeer::FirePageFullScreen(bool entering) {
   return shown;
 }
 
+void SimBrowserPeer::FireLoadFailed(const std::u16string& url) { control_.DispatchLoadFailed(Key(), url); }
+
 void SimBrowserPeer::FirePageEnded() {
   control_.DispatchPageEnded(Key(), document_ ? document_->url : u"");
 }

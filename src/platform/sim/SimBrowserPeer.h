@@ -56,6 +56,8 @@ class SimBrowserPeer final : public BrowserPeer {
   bool FirePageFullScreen(bool entering);
   // The process running the page ends (crash, kill, out of memory).
   void FirePageEnded();
+  // The navigation to `url` fails before a document arrives (no connection, no such host).
+  void FireLoadFailed(const std::u16string& url);
   // Page script calls window.external.<method>(args...). A page whose document was given no
   // such method fails in the page (kNoExternal / kUnknownName) without reaching the client.
   ScriptCallOutcome FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder);

@@ -158,6 +158,41 @@ TEST(GamePageEnded, AnErrorPageStandsInAndARefreshLoadsTheGameAgain) {
   });
 }
 
+// A page that cannot be loaded (the operator is down) gives way to the program's page that says
+// so; the page is tried again by itself, waiting twice as long after each failure in a row, until
+// it comes. A click, or a refresh, tries at once.
+TEST(GamePageLoadFailed, AnErrorPageStandsInAndThePageIsTriedAgainUntilItComes) {
+  GameMachine m(PlaySkin());
+  m.Run([&](CGameDialog& game) {
+    SimBrowserPeer& page = PageOf(m, game);
+    CWebBrowserEx& browser = *game.Browser();
+    const std::u16string url = u"http://127.0.0.1:1/game?server=1";
+    const size_t tries = page.Navigations().size();
+    page.FireLoadFailed(url);
+    EXPECT_NE(page.ErrorPage().find("无法连接到服务器"), std::string::npos);
+    EXPECT_EQ(browser.ErrorPageAddress(), url);
+    size_t expected = tries;
+    for (const unsigned wait : {1000u, 2000u, 4000u, 8000u}) {
+      m.platform.Desktop().AdvanceTime(wait - 1);
+      EXPECT_EQ(page.Navigations().size(), expected) << "not before " << wait << " ms";
+      m.platform.Desktop().AdvanceTime(1);
+      ASSERT_EQ(page.Navigations().size(), ++expected) << "after " << wait << " ms";
+      EXPECT_EQ(page.Navigations().back(), url);
+      page.FireLoadFailed(url);  // that try failed too
+    }
+    page.FireNavigation(url);
+    EXPECT_TRUE(browser.ErrorPageAddress().empty());
+    const size_t loaded = page.Navigations().size();
+    m.platform.Desktop().AdvanceTime(60000);
+    EXPECT_EQ(page.Navigations().size(), loaded) << "a page that came is not loaded again";
+
+    // A new failure starts with the shortest wait again.
+    page.FireLoadFailed(url);
+    m.platform.Desktop().AdvanceTime(1000);
+    EXPECT_EQ(page.Navigations().size(), loaded + 1);
+  });
+}
+
 // A login token at the end of a long game address reaches the page.
 TEST(GameAddress, TheGamePageIsLoadedWholeHoweverLong) {
   GameMachine m(PlaySkin());

@@ -125,6 +125,27 @@ TEST(ScriptCallQueueTest, KeepsCallsInOrderAndDropsWhatDoesNotFit) {
   EXPECT_TRUE(queue.Push(Numbered(3)));
 }
 
+// The page's side of window.external keeps to the client's bounds before it posts: a text longer
+// than the client reads goes as {}, and a call with more arguments than the client takes is not
+// posted at all, whatever the page hands over.
+TEST(BridgeScriptTest, ThePageSideBoundsTextsAndArgumentsBeforePosting) {
+  Page page;
+  page.Value(std::string("var window = this, posted = [];"
+                         "window.webkit = {messageHandlers: {") +
+             kScriptChannel + ": {postMessage: function (m) { posted.push(JSON.stringify(m)); }}}};");
+  page.Value(BridgeScriptSource({u"J"}));
+  const std::string longest = std::to_string(kMaxScriptTextUnits);
+  page.Value("window.external.J('x'.repeat(" + longest + " + 1), 'x'.repeat(" + longest + "), 7, null);"
+             "window.external.J.apply(null, new Array(" + std::to_string(kMaxScriptArguments) + " + 1).fill(1));"
+             "window.external.J.apply(null, new Array(" + std::to_string(kMaxScriptArguments) + ").fill(1));");
+  const JsValue count(page.Value("posted.length"));
+  ASSERT_EQ(jsc_value_to_int32(count.get()), 2);
+  const JsValue first(page.Value("JSON.parse(posted[0]).args.map(function (a) { return typeof a === 'string' ? a.length : a; }).join()"));
+  gchar* text = jsc_value_to_string(first.get());
+  EXPECT_STREQ(text, ("[object Object]," + longest + ",7,").c_str());
+  g_free(text);
+}
+
 TEST(FloodGuardTest, AFloodIsManyMessagesWhileTheThreadGetsNoIdleTurn) {
   using std::chrono::milliseconds;
   const FloodGuard::Clock::time_point t0{};
@@ -140,6 +161,13 @@ TEST(FloodGuardTest, AFloodIsManyMessagesWhileTheThreadGetsNoIdleTurn) {
   EXPECT_TRUE(guard.Arrived(t0 + milliseconds(5000)));
   guard.IdleTurn();
   EXPECT_FALSE(guard.Arrived(t0 + milliseconds(6000))) << "an idle turn starts over";
+
+  // Large messages count as the small ones they cost as much as: a few of them while the thread
+  // is starved are a flood.
+  guard.IdleTurn();
+  EXPECT_FALSE(guard.Arrived(t0, 100));
+  EXPECT_FALSE(guard.Arrived(t0 + milliseconds(300), 100)) << "not yet as many as kMessages";
+  EXPECT_TRUE(guard.Arrived(t0 + milliseconds(400), 100));
 }
 
 // A channel on a content manager without a web view; the test hands it messages and turns the
