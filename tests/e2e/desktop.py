@@ -216,3 +216,47 @@ def need(*programs):
     missing = [p for p in programs if shutil.which(p) is None]
     if missing:
         raise RuntimeError("missing programs: " + ", ".join(missing))
+
+
+class SoundServer:
+    """A private PulseAudio with one null sink (`sink`, recorded through `monitor`), from the start
+    of a with block to its end. It loads nothing of the system's configuration; env() holds what
+    a client needs to reach it (and an XDG runtime folder of its own). Nothing is heard: the sink
+    drops what it plays, in real time."""
+
+    def __init__(self, sink="game_sound", timeout=20.0):
+        self.sink = sink
+        self.monitor = sink + ".monitor"
+        self.timeout = timeout
+        self.process = None
+        self._dir = None
+
+    def env(self):
+        return {"PULSE_SERVER": "unix:" + os.path.join(self._dir.name, "native"),
+                "PULSE_RUNTIME_PATH": self._dir.name, "XDG_RUNTIME_DIR": self._dir.name}
+
+    def __enter__(self):
+        need("pulseaudio", "pactl")
+        self._dir = tempfile.TemporaryDirectory()
+        os.chmod(self._dir.name, 0o700)
+        script = os.path.join(self._dir.name, "default.pa")
+        with open(script, "w") as f:
+            f.write(f"load-module module-native-protocol-unix socket={self._dir.name}/native auth-anonymous=1\n"
+                    f"load-module module-null-sink sink_name={self.sink} rate=48000\n"
+                    f"set-default-sink {self.sink}\n")
+        env = dict(os.environ, HOME=self._dir.name, **self.env())
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--realtime=no", "--high-priority=no", "--no-cpu-limit", "--log-target=stderr"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: self.process.poll() is None and subprocess.run(
+                ["pactl", "info"], env=env, capture_output=True).returncode == 0, self.timeout):
+            self.__exit__(None, None, None)
+            raise RuntimeError("pulseaudio did not start")
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+        if self._dir:
+            self._dir.cleanup()
