@@ -75,9 +75,15 @@ GtkBrowserEngine::~GtkBrowserEngine() {
 }
 
 // Views related to the anchor share its web context and web process.
+// Pages may start their sound by themselves, as a game starts its music with its first screen:
+// the engine's default holds back media with sound, and keeps Web Audio suspended, until the
+// player first clicks.
 WebKitWebView* GtkBrowserEngine::NewView(WebKitUserContentManager* content) const {
-  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "user-content-manager", content,
-                                      "related-view", anchor_, nullptr));
+  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "user-content-manager", content,
+                                            "related-view", anchor_, "website-policies", policies, nullptr));
+  g_object_unref(policies);
+  return view;
 }
 
 namespace {
