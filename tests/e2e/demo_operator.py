@@ -82,15 +82,48 @@ class Operator:
         self.close()
 
 
-def branded_client(work_dir, base_url, name="microclient-demo", client=None, skin_tool=None, skingen=None):
+def branded_client(work_dir, base_url, name="microclient-demo", client=None, skin_tool=None, skingen=None,
+                   global_keys=None):
     """The client with the demo skin for `base_url` appended, as `work_dir`/`name`. The skin's
-    folder and package stay beside it (`name`-skin, `name`-skin.zip)."""
+    folder and package stay beside it (`name`-skin, `name`-skin.zip). `global_keys` (a dict)
+    sets keys of the skin's [global] section first (see set_global_keys)."""
     skin_dir = os.path.join(work_dir, name + "-skin")
     package = os.path.join(work_dir, name + "-skin.zip")
     out = os.path.join(work_dir, name)
     tool = _program("MC_SKIN_TOOL", skin_tool)
     subprocess.run([_program("MC_DEMO_SKINGEN", skingen), skin_dir, "--base-url", base_url],
                    check=True, capture_output=True)
+    if global_keys:
+        set_global_keys(skin_dir, global_keys)
     subprocess.run([tool, "pack", skin_dir, package], check=True, capture_output=True)
     subprocess.run([tool, "attach", _program("MC_CLIENT", client), package, out], check=True, capture_output=True)
     return out
+
+
+def set_global_keys(skin_dir, keys):
+    """Sets keys of the [global] section of `skin_dir`'s config/cg.txt (GBK, CRLF lines): a key
+    there gets the new value in its place, a missing one is added at the section's end."""
+    path = os.path.join(skin_dir, "config", "cg.txt")
+    with open(path, encoding="gbk", newline="") as f:
+        lines = f.read().split("\r\n")
+    left = dict(keys)
+    section = None
+    out = []
+    for line in lines:
+        stripped = line.strip()
+        if stripped.startswith("["):
+            if section == "global":
+                out += [f"{k}={v}" for k, v in left.items()]
+                left = {}
+            section = stripped.strip("[]").lower()
+        elif section == "global" and "=" in line and line.split("=", 1)[0].strip() in left:
+            key = line.split("=", 1)[0].strip()
+            line = f"{key}={left.pop(key)}"
+        out.append(line)
+    if section == "global":
+        out += [f"{k}={v}" for k, v in left.items()] + [""]
+        left = {}
+    if left:
+        raise ValueError(f"no [global] section in {path}")
+    with open(path, "w", encoding="gbk", newline="") as f:
+        f.write("\r\n".join(out))

@@ -106,7 +106,7 @@ GtkBrowserPeer::~GtkBrowserPeer() {
 // idle turn, and a navigation that comes before then takes its place; the control still hears
 // of the blank page before it hears of the next, as it would had the engine begun it.
 void GtkBrowserPeer::Navigate(const std::u16string& url) {
-  loadingErrorPage_ = false;
+  errorPageLoad_ = ErrorPageLoad::kNone;
   channel_->Reopen();
   if (blankSource_ != 0) {
     g_source_remove(blankSource_);
@@ -131,7 +131,7 @@ gboolean GtkBrowserPeer::LoadBlankPage(gpointer self) {
 }
 
 void GtkBrowserPeer::Refresh() {
-  loadingErrorPage_ = false;
+  errorPageLoad_ = ErrorPageLoad::kNone;
   channel_->Reopen();
   webkit_web_view_reload(view_);
 }
@@ -150,7 +150,7 @@ void GtkBrowserPeer::ShowErrorPage(const std::string& htmlUtf8, const std::u16st
     g_source_remove(blankSource_);
     blankSource_ = 0;
   }
-  loadingErrorPage_ = true;
+  errorPageLoad_ = ErrorPageLoad::kStarted;
   channel_->Reopen();
   webkit_web_view_load_alternate_html(view_, htmlUtf8.c_str(), Utf16ToUtf8(url).c_str(), nullptr);
 }
@@ -189,7 +189,7 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
                                         WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own handling
   auto* peer = static_cast<GtkBrowserPeer*>(self);
-  if (peer->loadingErrorPage_) return FALSE;  // the program's own page: the engine decides
+  if (peer->errorPageLoad_ != ErrorPageLoad::kNone) return FALSE;  // the program's own page: the engine decides
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -214,8 +214,11 @@ gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
 
 void GtkBrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
-  if (peer->loadingErrorPage_) {
-    if (event == WEBKIT_LOAD_FINISHED) peer->loadingErrorPage_ = false;
+  if (peer->errorPageLoad_ != ErrorPageLoad::kNone) {
+    if (event == WEBKIT_LOAD_COMMITTED) peer->errorPageLoad_ = ErrorPageLoad::kCommitted;
+    if (event == WEBKIT_LOAD_FINISHED && peer->errorPageLoad_ == ErrorPageLoad::kCommitted) {
+      peer->errorPageLoad_ = ErrorPageLoad::kNone;
+    }
     return;
   }
   if (!peer->channel_->DeliverQueued()) return;  // a call destroyed the control
@@ -273,7 +276,7 @@ gboolean GtkBrowserPeer::OnLeaveFullScreen(WebKitWebView*, gpointer self) {
 // a navigation that took the place of another, one the client turned down, content handed on.
 gboolean GtkBrowserPeer::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
-  if (peer->loadingErrorPage_ || error == nullptr) return FALSE;
+  if (peer->errorPageLoad_ != ErrorPageLoad::kNone || error == nullptr) return FALSE;
   if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
       g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)) {
@@ -294,7 +297,7 @@ gboolean GtkBrowserPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoint
 
 void GtkBrowserPeer::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self) {
   auto* peer = static_cast<GtkBrowserPeer*>(self);
-  peer->loadingErrorPage_ = false;
+  peer->errorPageLoad_ = ErrorPageLoad::kNone;
   peer->control_.DispatchPageEnded(Key(), UriOf(view));
 }
 

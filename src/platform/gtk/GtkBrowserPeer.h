@@ -57,7 +57,10 @@ class GtkBrowserPeer final : public BrowserPeer {
   WebKitUserContentManager* content_;
   std::unique_ptr<GtkScriptChannel> channel_;
   bool silent_ = false;
-  bool loadingErrorPage_ = false;  // the program's own page is on its way: no events for it
+  // The program's own page is on its way: no events for it. The load it replaces may still
+  // report its end first; the error page's own end comes after its commit.
+  enum class ErrorPageLoad { kNone, kStarted, kCommitted };
+  ErrorPageLoad errorPageLoad_ = ErrorPageLoad::kNone;
   DocumentHost appliedHost_;
   std::shared_ptr<const BrowserDocument> document_;
   guint realizeSource_ = 0;  // the pending idle callback that realizes the view

@@ -157,7 +157,9 @@ std::optional<Point> GtkPlatform::CursorPosImpl() const {
   return Point{x, y};
 }
 
+// A timer set again with its id starts over with the new period, as the desktop's own timers do.
 bool GtkPlatform::SetTimerImpl(Window& window, int id, unsigned ms) {
+  KillTimerImpl(window, id);
   auto* target = new TimerTarget{this, window.GetSafeHandle(), id};
   const guint source = g_timeout_add_full(
       G_PRIORITY_DEFAULT, ms,
