@@ -1,16 +1,19 @@
 """The customer-service chat against demo-operator, under a window manager with a panel: after
 the login the client loads the chat page into a hidden window; the page's agent name brings up
 the game window's chat button with that name, its new message makes the button's caption blink,
-and the button shows and hides the chat window, which moves by its title band."""
+and the button shows and hides the chat window, which moves by its title band. Shown, the chat
+page has the keyboard at once, and the game window's boss key works from there."""
 import unittest
 
 from desktop import wait_for
 
-from test_game_window import Screenshot, GameWindowTest
+from test_game_commands import viewable
+from test_game_window import SCREEN, Screenshot, GameWindowTest, close_to
 
 AGENT = "客服小美"  # the agent the demo chat page reports
 CHAT_TITLE = AGENT + "正在和您通话"
 CHAT_GEOMETRY = (500, 400, 440, 413)
+OWN_MESSAGE = (0x3a, 0x2f, 0x18)  # the background of the player's own messages in the chat page
 
 
 def bright_pixels(shot, box):
@@ -85,6 +88,47 @@ class ChatWindow(GameWindowTest):
         # Pressed again, it hides the window.
         self.press_chat_button()
         self.assertTrue(wait_for(lambda: self.chat_windows() == []), "the chat button did not hide the chat window")
+
+    def test_the_chat_page_gets_the_keyboard_and_the_game_keys_work_there(self):
+        self.start()
+        game = self.log_in()
+        self.wait_geometry(game, self.work_area)
+        self.assertIsNotNone(self.site.wait_for_request("GET /marker/chat?event=agent", timeout=30,
+                                                        after=self.requests_before),
+                             "the chat page did not name its agent")
+        self.assertTrue(wait_for(lambda: self.caption_brightness() >= 20), "no chat button")
+        self.press_chat_button()
+        chat = wait_for(lambda: (self.chat_windows() or [None])[0])
+        self.assertIsNotNone(chat, "the chat button did not show the chat window")
+        self.assertTrue(wait_for(lambda: self.desktop.run("xdotool", "getactivewindow", check=False).stdout.strip()
+                                 == chat), "the chat window was not activated")
+
+        # With no click, Tab reaches the page's message field and Enter sends what is typed there:
+        # the page shows it as the player's own message. Keys lost while the window manager hands
+        # the focus over are typed again.
+        def own_message_shown():
+            x0, y0, width, height = self.geometry(chat)
+            shot = Screenshot(self.desktop, self.shot_prefix + "own-message.png")
+            return sum(1 for y in range(y0, min(y0 + height, SCREEN[1]), 3)
+                       for x in range(x0, x0 + width, 3) if close_to(shot.pixel(x, y), OWN_MESSAGE, 4)) > 50
+
+        def send():
+            self.desktop.run("xdotool", "key", "Tab")
+            self.desktop.run("xdotool", "type", "--delay", "30", "hello")
+            self.desktop.run("xdotool", "key", "Return")
+            return wait_for(own_message_shown, 10)
+        self.assertFalse(own_message_shown())
+        self.assertTrue(any(send() for _ in range(3)),
+                        f"typing reached no message field; see {self.shot_prefix}own-message.png")
+
+        # The game window's boss key, pressed while the chat window has the keyboard, hides the game
+        # window and its chat window behind the tray icon.
+        self.desktop.run("xdotool", "key", "F9")
+        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "F9 in the chat window hid no game")
+        self.assertTrue(wait_for(lambda: self.chat_windows() == []), "the chat window stayed")
+        tip = self.config["global"]["notityTitle"]
+        self.assertTrue(wait_for(lambda: any(viewable(self.desktop, w) for w in self.desktop.run(
+            "xdotool", "search", "--name", f"^{tip}$", check=False).stdout.split())), "no icon in the tray")
 
 
 if __name__ == "__main__":
