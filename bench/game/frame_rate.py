@@ -14,14 +14,14 @@ run on one private Xvfb, each from a fresh home and profile:
   - floor: game-floor (floor/GameFloor.cpp), one 1280 x 768 window with one web view and the
     client's rendering settings (MC_RENDERING chooses them for both);
   - chromium: Debian's chromium --app=URL, its window sized so that the page has 1280 x 768.
-Prints every run, the medians per page and contender, the ratios client / Chromium and
+Beside each frame rate, the CPU time per counted frame of the program's processes and of the X
+server. Prints every run, the medians per page and contender, the ratios client / Chromium and
 client / floor, and the targets.
 
     python3 bench/game/frame_rate.py [--runs 5] [--pages canvas-500,webgl-10000] [--only client,floor]
                                      [--env KEY=VALUE]... [--seconds 10] [--build build]
 """
 import argparse
-import functools
 import http.server
 import importlib.util
 import os
@@ -161,7 +161,7 @@ def chromium_command(chromium, url, profile, gpu, window, position):
                       f"--window-position={position[0]},{position[1]}"]
 
 
-def chromium_window_for_page(chromium, xvfb, server, work, timeout):
+def chromium_window_for_page(chromium, screen, server, work, timeout):
     """The window size at which Chromium's page has WIDTH x HEIGHT, and the page's size there.
     The window holds Chromium's own title bar (and, at some sizes, a border): the window is
     enlarged by what the page misses until the page fits, a few starts at most."""
@@ -173,7 +173,7 @@ def chromium_window_for_page(chromium, xvfb, server, work, timeout):
         try:
             report = one_run("chromium", chromium_command(chromium, url, os.path.join(probe, "profile"), False,
                                                           window, (0, 0)),
-                             run_env(os.path.join(probe, "home"), xvfb.display, {}), probe, server, xvfb, timeout)
+                             run_env(os.path.join(probe, "home"), {}), probe, server, screen, timeout)
         finally:
             shutil.rmtree(probe, ignore_errors=True)
         inner = (int(report["w"]), int(report["h"]))
@@ -183,10 +183,10 @@ def chromium_window_for_page(chromium, xvfb, server, work, timeout):
     return window, inner
 
 
-def run_env(home, display, extra):
+def run_env(home, extra):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("XDG_", "WAYLAND_", "DBUS_SESSION")) and k not in ("HOME", "DISPLAY")}
-    env.update(HOME=home, DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
+    env.update(HOME=home, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
     env.update(extra)
     return env
 
@@ -201,24 +201,41 @@ def cpu_ms(before, after):
     return sum(t - before.get(key, 0) for key, t in after.items()) / 1e6
 
 
-def one_run(name, command, env, cwd, server, xvfb, timeout):
-    """Starts `command`, waits for its page's report and stops everything it started. Returns the
-    report's fields, with the CPU time per counted frame of the program's processes ("cpu") and of
-    the X server ("x_cpu"), in ms; raises Failure with the reason when there was no report or it
-    held an error."""
+class Display:
+    """A private Xvfb of `screen` (width, height) for one run. Each run gets a new one: the X server
+    keeps state from the programs it served. After a program that draws without GL (the software
+    path) it spent 30 ms per frame copying a later GL program's frames, against 2 ms when a GL
+    program came first, whatever ran in between."""
+
+    def __init__(self, screen):
+        self.xvfb = launch.Xvfb(*screen)
+        self.display, self.pid = self.xvfb.display, self.xvfb.process.pid
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.xvfb.stop()
+
+
+def one_run(name, command, env, cwd, server, screen, timeout):
+    """Starts `command` on a display of its own, waits for its page's report and stops everything it
+    started. Returns the report's fields, with the CPU time per counted frame of the program's
+    processes ("cpu") and of the X server ("x_cpu"), in ms; raises Failure with the reason when there
+    was no report or it held an error."""
     seen, marks_seen = server.count()
     output = os.path.join(cwd, "output.log")
-    exclude = {xvfb.process.pid}
-    server.probe = lambda: (launch.cpu_ns(launch.descendants(os.getpid(), exclude)),
-                            launch.cpu_ns([xvfb.process.pid]))
-    with open(output, "wb") as out:
-        process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
-    try:
-        report = server.wait_for_report(seen, timeout, process)
-        mark = server.mark(marks_seen)
-    finally:
-        server.probe = lambda: None
-        launch.stop_tree(process, exclude)
+    with Display(screen) as display, open(output, "wb") as out:
+        exclude = {display.pid}
+        server.probe = lambda: (launch.cpu_ns(launch.descendants(os.getpid(), exclude)), launch.cpu_ns([display.pid]))
+        process = subprocess.Popen(command, cwd=cwd, env=dict(env, DISPLAY=display.display), stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=out)
+        try:
+            report = server.wait_for_report(seen, timeout, process)
+            mark = server.mark(marks_seen)
+        finally:
+            server.probe = lambda: None
+            launch.stop_tree(process, exclude)
     if report is None or "error" in report:
         with open(output, errors="replace") as f:
             tail = "".join(f.readlines()[-5:]).rstrip()
@@ -285,13 +302,15 @@ def report_medians(results, pages, names, runs):
                 + (f" (floor {floor:.1f} fps)" if floor is not None else ""))
 
 
-def gpu_info(floor, display, env, work):
+def gpu_info(floor, screen, env, work):
     """What webkit://gpu says in the floor under the same settings, from its hardware-acceleration
     part on; long lists (extensions) cut."""
     home = tempfile.mkdtemp(prefix="gpu-", dir=work)
     try:
-        out = subprocess.run([floor, "--print-text", "webkit://gpu", str(WIDTH), str(HEIGHT)],
-                             env=run_env(home, display, env), capture_output=True, text=True, timeout=60).stdout
+        with Display(screen) as display:
+            out = subprocess.run([floor, "--print-text", "webkit://gpu", str(WIDTH), str(HEIGHT)],
+                                 env=dict(run_env(home, env), DISPLAY=display.display), capture_output=True, text=True,
+                                 timeout=60).stdout
     except subprocess.TimeoutExpired:
         return ["(webkit://gpu did not load within 60 s)"]
     lines = out.splitlines()
@@ -299,11 +318,12 @@ def gpu_info(floor, display, env, work):
     return [l if len(l) <= 100 else l[:97] + "..." for l in lines[start:]]
 
 
-def gl_renderer(display):
+def gl_renderer(screen):
     if shutil.which("glxinfo") is None:
         return "glxinfo missing (mesa-utils)"
-    out = subprocess.run(["glxinfo", "-B"], env=dict(os.environ, DISPLAY=display), capture_output=True,
-                         text=True).stdout
+    with Display(screen) as display:
+        out = subprocess.run(["glxinfo", "-B"], env=dict(os.environ, DISPLAY=display.display), capture_output=True,
+                             text=True).stdout
     found = [l.split(":", 1)[1].strip() for l in out.splitlines()
              if l.strip().startswith(("OpenGL renderer string", "OpenGL core profile version string"))]
     return "; ".join(found) or "no GLX renderer"
@@ -314,6 +334,21 @@ def key_value(text):
     if not key or not equals:
         raise argparse.ArgumentTypeError(f"KEY=VALUE expected, not '{text}'")
     return key, value
+
+
+def variant(text):
+    """LABEL:ITEM,... : a further floor with ITEMs, each KEY=VALUE (environment) or set:NAME=VALUE
+    (a WebKitSettings property or engine feature), as (label, environment, settings)."""
+    label, colon, items = text.partition(":")
+    if not label or not colon or label in CONTENDERS or len(label) > 9:
+        raise argparse.ArgumentTypeError(f"LABEL:ITEM,... with a new label of at most 9 letters, not '{text}'")
+    env, settings = {}, []
+    for item in filter(None, items.split(",")):
+        if item.startswith("set:"):
+            settings.append("=".join(key_value(item[len("set:"):])))
+        else:
+            env.update([key_value(item)])
+    return label, env, settings
 
 
 def subset(text, allowed, option):
@@ -337,6 +372,9 @@ def main():
                         help="environment for the client and the floor (engine settings to try); repeatable")
     parser.add_argument("--floor-set", action="append", default=[], metavar="NAME=VALUE",
                         help="a WebKitSettings property or engine feature for the floor only; repeatable")
+    parser.add_argument("--variant", type=variant, action="append", default=[], metavar="LABEL:ITEM,...",
+                        help="a further floor in the same runs, named LABEL, with ITEMs KEY=VALUE (environment, "
+                             "beside --env) and set:NAME=VALUE (settings, instead of --floor-set); repeatable")
     parser.add_argument("--chromium-gpu", choices=("page", "on", "off"), default="page",
                         help="Chromium's GPU process: as the page needs (on for WebGL only; default), on or off")
     parser.add_argument("--seconds", type=float, default=10.0, help="seconds of frames counted (default 10)")
@@ -351,13 +389,17 @@ def main():
     names = subset(args.only, CONTENDERS, "--only")
     if args.baseline:
         names.insert(names.index("client") + 1 if "client" in names else 0, "baseline")
+    variants = {label: (variant_env, settings) for label, variant_env, settings in args.variant}
+    if len(variants) < len(args.variant):
+        parser.error("each --variant needs a label of its own")
+    names[names.index("floor") + 1 if "floor" in names else len(names):0] = list(variants)
     env = dict(args.env)
 
     build = os.path.abspath(args.build)
     programs = {name: os.path.join(build, *path) for name, path in (
         ("client", ("src", "app", "microclient")), ("skingen", ("demo", "skingen", "demo-skingen")),
         ("skin tool", ("tools", "skin", "microclient-skin")), ("floor", ("bench", "game", "game-floor")))}
-    needed = [programs["floor"]] if "floor" in names else []
+    needed = [programs["floor"]] if "floor" in names or variants else []
     if {"client", "baseline"} & set(names):
         needed += [programs["skingen"], programs["skin tool"]] + ([] if args.client else [programs["client"]])
     if not all(os.access(p, os.X_OK) for p in needed):
@@ -372,7 +414,6 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory(prefix="frame-rate-") as work:
         server = PageServer()
-        xvfb = None
         try:
             # One branded client per page and client program: the page is the skin's firstUrl.
             clients = {}
@@ -389,30 +430,33 @@ def main():
             if clients:
                 band = global_number(os.path.join(os.path.dirname(next(iter(clients.values()))), "skin"), "top")
             # The game window covers the work area, which without a window manager is the screen.
-            xvfb = launch.Xvfb(WIDTH, HEIGHT + band)
+            screen = (WIDTH, HEIGHT + band)
             versions = [f"WebKitGTK {subprocess.run(['pkg-config', '--modversion', 'webkit2gtk-4.1'], capture_output=True, text=True).stdout.strip()}"]
             chromium_window, chromium_at = (WIDTH, HEIGHT), (0, band)
             if chromium:
                 versions.append(subprocess.run([chromium, "--version"], capture_output=True, text=True).stdout.strip())
-                chromium_window, inner = chromium_window_for_page(chromium, xvfb, server, work,
-                                                                  args.timeout)
+                chromium_window, inner = chromium_window_for_page(chromium, screen, server, work, args.timeout)
                 chromium_at = (0, band - (chromium_window[1] - HEIGHT))
-            log(f"Xvfb {xvfb.display} {WIDTH}x{HEIGHT + band}, GL {gl_renderer(xvfb.display)}; {os.cpu_count()} CPUs, "
+            log(f"Xvfb {WIDTH}x{HEIGHT + band}, a new one for each run, GL {gl_renderer(screen)}; {os.cpu_count()} CPUs, "
                 f"load average {' '.join(f'{l:.2f}' for l in os.getloadavg())}")
             log(f"{'; '.join(versions)}; pages at {server.base}/pages/")
             log(f"environment of client and floor: {' '.join(f'{k}={v}' for k, v in env.items()) or '(none added)'}"
                 + (f"; floor settings: {' '.join(args.floor_set)}" if args.floor_set else ""))
+            for label, (variant_env, settings) in variants.items():
+                log(f"{label}: the floor with {' '.join(f'{k}={v}' for k, v in variant_env.items()) or 'no more environment'}"
+                    + (f", settings {' '.join(settings)}" if settings else ""))
             if chromium:
                 log(f"chromium window {chromium_window[0]}x{chromium_window[1]} at {chromium_at[0]},{chromium_at[1]} "
                     f"(page {inner[0]}x{inner[1]} in it); GPU process {args.chromium_gpu}")
             if args.gpu_info and "floor" in names:
                 log("webkit://gpu in the floor:")
-                for line in gpu_info(programs["floor"], xvfb.display, env, work):
+                for line in gpu_info(programs["floor"], screen, env, work):
                     log("    " + line)
             log(f"{args.runs} runs of each page and contender, interleaved, each from a fresh home and profile; "
                 f"{args.warmup:g} s warm-up, then frames counted over {args.seconds:g} s")
 
-            floor_settings = [a for s in args.floor_set for a in ("--set", s)]
+            # Each contender's environment beside --env and its settings (the floor and its variants).
+            floors = dict({"floor": ({}, args.floor_set)}, **variants)
             timeout = args.warmup + args.seconds + args.timeout
             for index in range(args.runs):
                 for p in pages:
@@ -424,16 +468,18 @@ def main():
                         os.makedirs(home)
                         if name in ("client", "baseline"):
                             command, extra_env = [clients[name, p]], env
-                        elif name == "floor":
-                            command = [programs["floor"]] + floor_settings + [url, str(WIDTH), str(HEIGHT)]
-                            extra_env = env
+                        elif name in floors:
+                            floor_env, settings = floors[name]
+                            command = [programs["floor"]] + [a for s in settings for a in ("--set", s)] + [
+                                url, str(WIDTH), str(HEIGHT)]
+                            extra_env = dict(env, **floor_env)
                         else:
                             command = chromium_command(chromium, url, os.path.join(run_dir, "profile"), gpu,
                                                        chromium_window, chromium_at)
                             extra_env = {}
                         try:
-                            report = one_run(name, command, run_env(home, xvfb.display, extra_env), run_dir, server,
-                                             xvfb, timeout)
+                            report = one_run(name, command, run_env(home, extra_env), run_dir, server, screen,
+                                             timeout)
                         except Failure as failure:
                             failures += 1
                             log(f"  run {index + 1} {p:12} {name:9} failed: {failure}")
@@ -449,8 +495,6 @@ def main():
                             f"{report.get('w', '?')}x{report.get('h', '?')}{note}")
         finally:
             server.stop()
-            if xvfb:
-                xvfb.stop()
 
     log(f"\nload average at the end {' '.join(f'{l:.2f}' for l in os.getloadavg())}"
         + (f"; {failures} runs failed" if failures else ""))
