@@ -83,6 +83,9 @@ StartDecision LauncherApp::RunLauncher() {
     launcherBackground_.reset();  // the launcher owns it now
     launcherWindow_ = &launcher;
     launcher.DoModal();
+    // Past the launcher the player may be in a game, which an update must not end: one that is
+    // found from now on is put in place when the program ends.
+    updateWorker_.InstallAtProgramEnd();
     launcherWindow_ = nullptr;
     gameUrl_ = launcher.GameUrl();
   }

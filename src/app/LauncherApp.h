@@ -72,7 +72,8 @@ class LauncherApp {
   std::string gameUrl_;
   AccountState account_;
   ChatState chat_;
-  // The update check the launcher starts; it goes on after the launcher has closed.
+  // The update check the launcher starts; it goes on after the launcher has closed, and from
+  // then on an update it finds waits for the program's end.
   UpdateWorker updateWorker_;
 };
 

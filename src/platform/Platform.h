@@ -85,13 +85,20 @@ class Platform : protected Backend {
                                              unsigned timeoutMs) const;
   // The file name of the replacement step called `stem`.
   std::string ReplacementScriptFileName(std::string_view stem) const;
-  // Writes the replacement step of `plan` to plan.script: wait until this process has ended,
-  // keep the installed program as the backup, give the downloaded one its name and start it;
-  // when it does not start, put the backup back and start that. False, with no script left,
-  // when it cannot be written.
-  bool WriteReplacement(const ReplacementPlan& plan) const;
+  // What the replacement step starts once the program is in place: the program, when the
+  // update ended the running one; nothing, when the running one ends by itself (the player
+  // closed it) and the new one is for the player's next start.
+  enum class AfterReplacement { kStartProgram, kStartNothing };
+  // Writes the replacement step of `plan` to plan.script: wait until the process that started
+  // it has ended, keep the installed program as the backup, give the downloaded one its name
+  // and check that it starts there (run with plan.startCheckArgument, it ends with exit code 0
+  // within `startCheckTimeoutMs`, counted in whole seconds; one still running then is killed
+  // with whatever it started); when it does not, put the backup back. Then start the program in
+  // place, or nothing, as `after` says. False, with no script left, when it cannot be written.
+  bool WriteReplacement(const ReplacementPlan& plan, unsigned startCheckTimeoutMs, AfterReplacement after) const;
   // Starts the written replacement step hidden, at idle priority and detached, so that it
-  // outlives this process. False when it could not be started.
+  // outlives this process, and tells it this process as the one to wait for. False when it
+  // could not be started.
   bool StartReplacement(const ReplacementPlan& plan);
   // --- end of replacing the running program ---
 

@@ -43,7 +43,8 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
   return checker;
 }
 
-void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel) {
+void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel,
+                     InstallTiming* timing) {
   const auto post = [&](UpdateOutcome outcome) {
     // A window that has gone meanwhile simply receives nothing.
     platform.PostMessage(checker.targetWindow, outcome, reinterpret_cast<uintptr_t>(&checker), 0);
@@ -91,7 +92,10 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
                              JoinPath(checker.programDirectory, UpdateBackupName(platform)),
                              JoinPath(checker.programDirectory, UpdateScriptName(platform)),
                              std::string(kVersionOption)};
-  if (!platform.WriteReplacement(plan)) {
+  InstallTiming::Decision moment = timing ? timing->Decide() : InstallTiming::Decision{};
+  const Platform::AfterReplacement after =
+      moment.atOnce ? Platform::AfterReplacement::kStartProgram : Platform::AfterReplacement::kStartNothing;
+  if (!platform.WriteReplacement(plan, kVersionAnswerTimeoutMs, after)) {
     RemoveFile(programJob.localPath);
     post(kUpdateScriptNotCreated);
     return;
@@ -104,6 +108,8 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
     post(kUpdateScriptNotCreated);
     return;
   }
+  // The script waits for this process, whose end is the player's to choose.
+  if (!moment.atOnce) return;
   // On the simulated platform the exit is only recorded, so nothing may follow it here.
   platform.ExitProcess(0);
 }

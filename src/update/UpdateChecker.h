@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace mc {
@@ -9,7 +10,8 @@ namespace mc {
 class Platform;
 
 // What the check posts to its target window: the message number, the checker as first
-// parameter and 0 as second. A replacement that goes ahead posts nothing: the process ends.
+// parameter and 0 as second. An update that is put in place posts nothing: the process ends,
+// or the update waits for its end (see InstallTiming).
 enum UpdateOutcome : unsigned {
   kUpdateCurrent = 0,                     // the installed version is not older
   kUpdateVersionDownloadFailed = 10009,   // the version file cannot be downloaded
@@ -32,15 +34,49 @@ struct UpdateChecker {
   std::string userAgent;       // the application's display name
 };
 
+// When an update that is ready is put in place. At first at once: the program ends and the new
+// version starts, which costs the player nothing while only the launcher shows. Once the
+// program is past its launcher a game may be running, which an update must never end: the
+// update is then put in place when the program has ended, and the new version opens at the
+// player's next start. The check reads it on its thread, the user-interface thread changes it.
+class InstallTiming {
+ public:
+  // From now on an update waits for the program's end. When an update is ending the program
+  // at this moment, this waits, and the program ends meanwhile.
+  void PostponeToProgramEnd() {
+    std::lock_guard lock(mutex_);
+    atOnce_ = false;
+  }
+
+  // The check's decision for an update that is ready; it stands while `hold` is kept, so the
+  // program cannot move past its launcher between the decision and its end.
+  struct Decision {
+    std::unique_lock<std::mutex> hold;
+    bool atOnce = true;
+  };
+  Decision Decide() {
+    std::unique_lock lock(mutex_);
+    const bool atOnce = atOnce_;
+    return {std::move(lock), atOnce};
+  }
+
+ private:
+  std::mutex mutex_;
+  bool atOnce_ = true;
+};
+
 UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindow, const std::string& version,
                                   const std::string& server, int32_t port, const std::string& versionUrl,
                                   const std::string& exeUrl, const std::string& userAgent);
 
 // The worker's body: fetches the version file; when it names a newer version, fetches the new
-// program, makes sure it is a working client of that version, writes the replacement script,
-// starts it hidden at idle priority and ends the process with exit code 0. Every other end
-// posts its outcome and leaves no file of its own behind. Setting `cancel` makes the downloads
-// under way fail.
-void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel = nullptr);
+// program, makes sure it is a working client of that version, writes the replacement script
+// and starts it hidden at idle priority. When `timing` says at once (or there is none), the
+// script starts the new program and the process ends here with exit code 0; otherwise the
+// download stays beside the program, the script puts it in place once the process has ended
+// and starts nothing, and the check simply ends. Every other end posts its outcome and leaves
+// no file of its own behind. Setting `cancel` makes the downloads under way fail.
+void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel = nullptr,
+                     InstallTiming* timing = nullptr);
 
 }  // namespace mc

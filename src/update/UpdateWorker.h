@@ -24,12 +24,17 @@ class UpdateWorker {
   bool Start(Platform& platform, UpdateChecker checker);
   // Waits until the check has ended.
   void Wait();
+  // From now on an update the check has ready is put in place once the program has ended,
+  // instead of ending it: the program is past its launcher. Waits while an update is ending
+  // the program at this moment.
+  void InstallAtProgramEnd() { timing_.PostponeToProgramEnd(); }
   // The checker the outcome messages carry as first parameter; null before Start.
   const UpdateChecker* Checker() const { return checker_.get(); }
 
  private:
   std::unique_ptr<UpdateChecker> checker_;
   std::atomic<bool> cancel_{false};
+  InstallTiming timing_;
   std::thread thread_;
 };
 

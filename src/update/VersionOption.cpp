@@ -7,9 +7,6 @@ namespace mc {
 namespace {
 
 constexpr std::string_view kProgramName = "microclient ";
-// Long enough for a client that maps itself and reads its skin on a busy machine; short
-// enough that a program that waits for something never holds the update up for long.
-constexpr unsigned kAnswerTimeoutMs = 5000;
 
 }  // namespace
 
@@ -21,7 +18,8 @@ std::optional<std::string> VersionOfAnswer(std::string_view line) {
 }
 
 bool AnswersWithVersion(const Platform& platform, const std::string& path, const std::string& promisedVersion) {
-  const std::optional<std::string> line = platform.RunForFirstLine(path, std::string(kVersionOption), kAnswerTimeoutMs);
+  const std::optional<std::string> line =
+      platform.RunForFirstLine(path, std::string(kVersionOption), kVersionAnswerTimeoutMs);
   if (!line) return false;
   const std::optional<std::string> version = VersionOfAnswer(*line);
   if (!version) return false;

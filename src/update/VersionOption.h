@@ -14,6 +14,10 @@ class Platform;
 // and ends with exit code 0, without opening any display. A self-update asks a downloaded
 // program this before it lets it replace the running one.
 inline constexpr std::string_view kVersionOption = "--version";
+// How long a program asked for its version may take to answer: long enough for a client that
+// maps itself and reads its skin on a busy machine; short enough that a program that waits for
+// something never holds the update up for long.
+inline constexpr unsigned kVersionAnswerTimeoutMs = 5000;
 
 // The answer line for `version`, without its line end.
 std::string VersionAnswer(std::string_view version);

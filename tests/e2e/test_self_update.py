@@ -2,7 +2,9 @@
 the new executable, asks it its version, runs the generated script and the new executable starts
 from the same path; that start deletes what the update left behind. A download cut short or a
 program that is no client of the new version is refused and changes nothing; a start from
-another folder updates the program in its own folder."""
+another folder updates the program in its own folder. An update found while the player is in
+the game waits for the program's end and opens at the next start; a new program that hangs in
+its place gives way to the old one."""
 import http.server
 import os
 import shutil
@@ -51,8 +53,9 @@ def branded_client(work, name, port, version, extra="", program=None):
 
 
 class UpdateServer:
-    """The operator's update server on 127.0.0.1: serves `files` and keeps every request. A path
-    in `cut` gets half its body and no length, then the connection ends, as when it drops."""
+    """The operator's update server on 127.0.0.1: serves `files` and keeps every request. A file
+    given as a list is answered with its items in turn, the last one from then on. A path in
+    `cut` gets half its body and no length, then the connection ends, as when it drops."""
 
     def __init__(self):
         self.files = {}
@@ -64,6 +67,8 @@ class UpdateServer:
             def do_GET(self):
                 outer.requests.append((self.path, self.headers.get("User-Agent")))
                 body = outer.files.get(self.path)
+                if isinstance(body, list):
+                    body = body.pop(0) if len(body) > 1 else body[0]
                 self.send_response(200 if body is not None else 404)
                 if self.path in outer.cut:
                     self.end_headers()
@@ -107,6 +112,37 @@ def read(path):
         return f.read()
 
 
+def processes():
+    """(pid, arguments) of every process that can be read."""
+    found = []
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                with open(f"/proc/{name}/cmdline", "rb") as f:
+                    found.append((int(name), f.read().split(b"\0")[:-1]))
+            except OSError:
+                pass
+    return found
+
+
+def ended(pid):
+    """Whether the process has ended; one that its parent has not collected yet counts as ended."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except (OSError, IndexError):
+        return True
+
+
+def wait_for(condition, timeout=60):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 class SelfUpdate(unittest.TestCase):
     def setUp(self):
         need("Xvfb")
@@ -130,24 +166,33 @@ class SelfUpdate(unittest.TestCase):
         self.assertNotEqual(len(self.old_bytes), len(self.new_bytes))
         self.server.files["/update/version.txt"] = b"1.35\r\n"
         self.server.files["/update/game.bin"] = self.new_bytes
+        self.addCleanup(self.stop_what_the_updates_started)
 
-    def run_client(self, cwd):
+    def stop_what_the_updates_started(self):
+        """Whatever runs a file of this test's folder: probes, scripts, programs checked."""
+        for pid, args in processes():
+            if any(self.home.name.encode() in arg for arg in args):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
+    def env(self, **extra):
+        return self.desktop.env(HOME=self.home.name, XDG_CONFIG_HOME=os.path.join(self.home.name, ".config"),
+                                **extra)
+
+    def run_client(self, cwd, **extra_env):
         """Starts the installed client from `cwd` and waits for the first outcome in the log there
         (every probe started meanwhile is stopped at the end); returns the log's lines."""
         log_path = os.path.join(cwd, "update-probe.log")
-        env = self.desktop.env(HOME=self.home.name, XDG_CONFIG_HOME=os.path.join(self.home.name, ".config"))
-        client = subprocess.Popen([self.installed], cwd=cwd, env=env,
+        client = subprocess.Popen([self.installed], cwd=cwd, env=self.env(**extra_env),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         lines = []
         try:
             # The old client ends itself with 0 after its outcome, or once the script runs.
             self.assertEqual(client.wait(timeout=60), 0)
-            deadline = time.monotonic() + 60
-            while time.monotonic() < deadline:
-                lines = read_log(log_path)
-                if any(line.startswith("outcome") for line in lines):
-                    break
-                time.sleep(0.1)
+            wait_for(lambda: any(line.startswith("outcome") for line in read_log(log_path)))
+            lines = read_log(log_path)
         finally:
             if client.poll() is None:
                 client.kill()
@@ -210,6 +255,62 @@ class SelfUpdate(unittest.TestCase):
                 self.assertEqual(lines[1], "outcome 10011")
                 self.assertEqual(os.listdir(self.game_dir), ["game"])
                 self.assertEqual(read(self.installed), self.old_bytes)
+
+    def test_an_update_found_during_play_waits_for_the_program_to_end(self):
+        elsewhere = os.path.join(self.home.name, "elsewhere")
+        os.makedirs(elsewhere)
+        log_path = os.path.join(elsewhere, "update-probe.log")
+        script = os.path.join(self.game_dir, "Launcher_update.sh")
+        game = subprocess.Popen([self.installed], cwd=elsewhere, env=self.env(UPDATE_PROBE_PLAY="1"),
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.assertTrue(wait_for(lambda: "check ended" in read_log(log_path)), read_log(log_path))
+            # The game goes on, on the old program; the download waits beside it, and the script
+            # for the program's end.
+            self.assertIsNone(game.poll())
+            self.assertEqual(read(self.installed), self.old_bytes)
+            downloads = [name for name in os.listdir(self.game_dir) if name.endswith("game.bin")]
+            self.assertEqual(len(downloads), 1, os.listdir(self.game_dir))
+            self.assertEqual(read(os.path.join(self.game_dir, downloads[0])), self.new_bytes)
+            steps = [pid for pid, args in processes()
+                     if args[1:] == [script.encode(), str(game.pid).encode()]]
+            self.assertEqual(len(steps), 1)
+
+            game.stdin.close()  # the player closes the game
+            self.assertEqual(game.wait(timeout=60), 0)
+            self.assertTrue(wait_for(lambda: ended(steps[0])))
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+        # In place once the program had ended, and nothing was started.
+        self.assertEqual(read(self.installed), self.new_bytes)
+        self.assertEqual(sorted(os.listdir(self.game_dir)), ["Launcher_back_up", "Launcher_update.sh", "game"])
+        self.assertEqual([line.split()[0] for line in read_log(log_path)], ["start", "check", "end"])
+
+        # The next start is the new version's, and it cleans up.
+        lines = self.run_client(self.game_dir)
+        self.assertEqual(len(lines), 2, lines)
+        start = fields(lines[0])
+        self.assertEqual((start["version"], start["exe"]), ("1.35", self.installed))
+        self.assertEqual(int(start["backup"]), len(self.old_bytes))
+        self.assertEqual(lines[1], "outcome 0")
+        self.assertEqual(sorted(os.listdir(self.game_dir)), ["game", "update-probe.log"])
+
+    def test_a_new_program_that_hangs_in_its_place_gives_way_to_the_old(self):
+        # The old program, back in place, is told that it is current.
+        self.server.files["/update/version.txt"] = [b"1.35\r\n", b"1.34\r\n"]
+        lines = self.run_client(self.game_dir, UPDATE_PROBE_HANG_AT=self.installed)
+        self.assertEqual(len(lines), 3, lines)
+        self.assertEqual(fields(lines[0])["version"], "1.34")
+        again = fields(lines[1])
+        self.assertEqual((again["version"], again["exe"], again["backup"]), ("1.34", self.installed, "-1"))
+        self.assertGreater(int(again["script"]), 0)
+        self.assertEqual(lines[2], "outcome 0")
+        self.assertEqual(read(self.installed), self.old_bytes)
+        self.assertEqual(sorted(os.listdir(self.game_dir)), ["game", "update-probe.log"])
+        # The hanging program was not left behind.
+        self.assertEqual([pid for pid, args in processes() if args == [self.installed.encode(), b"--version"]], [])
 
     def test_the_branded_client_answers_its_version_without_a_display(self):
         branded = branded_client(self.work, "client-1.35", self.server.port, "1.35", program=CLIENT)

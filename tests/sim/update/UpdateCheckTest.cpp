@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/sim/SimPlatform.h"
-#include "unit/support/SkinFixture.h"
+#include "sim/update/Releases.h"
 #include "unit/support/TempDir.h"
-#include "unit/support/ZipBuilder.h"
 #include "unit/update/support/LocalServer.h"
+#include "unit/update/support/Processes.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateWorker.h"
 
@@ -37,14 +39,10 @@ class OutcomeWindow : public Window {
   }
 };
 
+using test::ClientWithoutSkin;
+using test::Release;
+
 std::string ThisProgram() { return ReadWholeFile("/proc/self/exe").value_or(""); }
-std::string ClientWithoutSkin() { return ReadWholeFile(MC_VERSION_ANSWER).value_or(""); }
-// A release of the client: a program for this machine with a skin whose configuration says
-// `version`.
-std::string Release(const std::string& version) {
-  const std::string cg = "[global]\r\nlinkCount=1\r\nversion=" + version + "\r\n[link1]\r\ntype=1\r\n";
-  return ClientWithoutSkin() + test::MakeZip(test::SkinEntries(cg));
-}
 
 constexpr uint32_t kTick = 2147483648u;  // past 24.8 days of uptime: the names begin with a minus sign
 const std::string kTickText = "-2147483648";
@@ -83,8 +81,11 @@ class UpdateCheck : public ::testing::Test {
   }
 
   // Runs one check to its end, as the launcher would start it, and delivers what it posted.
-  void Check(const std::string& serverName = "127.0.0.1", const std::string& versionUrl = "/update/version.txt") {
+  // `pastLauncher`: the program has gone on to its game meanwhile.
+  void Check(const std::string& serverName = "127.0.0.1", const std::string& versionUrl = "/update/version.txt",
+             bool pastLauncher = false) {
     UpdateWorker worker;
+    if (pastLauncher) worker.InstallAtProgramEnd();
     worker.Start(platform, CreateUpdateChecker(platform, window.GetSafeHandle(), "1.34", serverName, server.Port(),
                                                versionUrl, "/update/game.new", "game"));
     worker.Wait();
@@ -158,7 +159,7 @@ TEST_P(VersionCompare, ANewerVersionReplacesTheProgramElseTheCheckEndsQuietly) {
   const std::string script = start + "/" + UpdateScriptName(platform);
   const std::string downloaded = start + "/" + kTickText + "game.new";
   ASSERT_EQ(platform.StartedProcesses().size(), 1u);
-  EXPECT_EQ(platform.StartedProcesses()[0].args, std::vector<std::string>{script});
+  EXPECT_EQ(platform.StartedProcesses()[0].args, (std::vector<std::string>{script, std::to_string(getpid())}));
   EXPECT_EQ(ReadWholeFile(downloaded), programBytes);
   EXPECT_EQ(Leftovers(), (std::vector<std::string>{kTickText + "game.new", UpdateScriptName(platform)}));
   const auto requests = server.Requests();
@@ -174,6 +175,27 @@ INSTANTIATE_TEST_SUITE_P(AgainstInstalled134, VersionCompare,
                                            VersionCase{"1.35.7", true}, VersionCase{"1.35beta", true},
                                            VersionCase{"", false}, VersionCase{"\r\n1.99", false},
                                            VersionCase{"1.35\r\n0.1\r\n", true}));
+
+// A game may be running: the update never ends the program. Its script waits for the program's
+// end, then puts the download, which stays beside the program meanwhile, in its place and
+// starts nothing; the next start is the new version's.
+TEST_F(UpdateCheck, PastTheLauncherAnUpdateWaitsForTheProgramsEnd) {
+  Check("127.0.0.1", "/update/version.txt", true);
+  EXPECT_TRUE(platform.ExitCalls().empty());
+  EXPECT_TRUE(window.received.empty());
+  const std::string script = start + "/" + UpdateScriptName(platform);
+  ASSERT_EQ(platform.StartedProcesses().size(), 1u);
+  const SimPlatform::StartedProcess step = platform.StartedProcesses()[0];
+  EXPECT_EQ(step.args, (std::vector<std::string>{script, std::to_string(getpid())}));
+  EXPECT_EQ(ReadWholeFile(start + "/" + kTickText + "game.new"), programBytes);
+
+  // Once the program has ended: the release ends with 3 when started, the script with 0.
+  EXPECT_EQ(test::WaitForExit(test::StartIn(start, step.program, {script, std::to_string(test::EndedProcess())}),
+                              std::chrono::seconds(30)),
+            0);
+  EXPECT_EQ(ReadWholeFile(start + "/game"), programBytes);
+  EXPECT_EQ(ReadWholeFile(start + "/" + UpdateBackupName(platform)), ThisProgram());
+}
 
 TEST_F(UpdateCheck, AVersionFileThatCannotBeDownloadedPosts10009AndLeavesNothing) {
   versionStatus = 404;

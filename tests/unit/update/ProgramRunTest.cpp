@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <thread>
 
 #include "platform/Files.h"
 #include "platform/sim/SimPlatform.h"
 #include "unit/support/TempDir.h"
+#include "unit/update/support/Processes.h"
 
 namespace mc {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct RunCase {
@@ -40,11 +38,6 @@ TEST(RunForFirstLine, GivesTheFirstLineOfAProgramThatEndsWell) {
   EXPECT_EQ(platform.RunForFirstLine(dir / "missing", "--version", 5000), std::nullopt);
 }
 
-bool ProcessIsGone(const std::string& pid) {
-  const auto stat = ReadWholeFile("/proc/" + pid + "/stat");
-  return !stat || stat->find(") Z ") != std::string::npos;  // a zombie has ended
-}
-
 TEST(RunForFirstLine, AProgramThatDoesNotEndInTimeIsKilledWithWhatItStarted) {
   test::TempDir dir;
   SimPlatform platform;
@@ -57,11 +50,7 @@ TEST(RunForFirstLine, AProgramThatDoesNotEndInTimeIsKilledWithWhatItStarted) {
 
   const std::string pid = ReadWholeFile(pidFile).value_or("");
   ASSERT_FALSE(pid.empty());
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (!ProcessIsGone(pid.substr(0, pid.find('\n'))) && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(ProcessIsGone(pid.substr(0, pid.find('\n'))));
+  EXPECT_TRUE(test::WaitUntilGone(std::stoi(pid), std::chrono::seconds(10)));
 }
 
 }  // namespace

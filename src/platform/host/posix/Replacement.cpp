@@ -1,6 +1,9 @@
 // The replacement step of a self-update on this system: a /bin/sh script, started detached at
-// idle priority. Implements Platform::ReplacementScriptFileName, WriteReplacement and
-// StartReplacement.
+// idle priority with the number of the process it waits for. Implements
+// Platform::ReplacementScriptFileName, WriteReplacement and StartReplacement.
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -25,26 +28,42 @@ std::string ShellWord(std::string_view text) {
 // option: the plan's paths are absolute, but a relative one still names a file here.
 std::string CommandPath(const std::string& path) { return path.front() == '/' ? path : "./" + path; }
 
+// Whole seconds, never fewer than the milliseconds asked for: the time-out command takes seconds.
+std::string Seconds(unsigned milliseconds) { return std::to_string(std::max(1u, (milliseconds + 999) / 1000)); }
+
 // The paths travel as variables set once at the top, so no file name can add a word or a
-// command to the lines that use them.
-std::string ScriptText(const ReplacementPlan& plan) {
+// command to the lines that use them. The process to wait for comes as the first argument.
+std::string ScriptText(const ReplacementPlan& plan, unsigned startCheckTimeoutMs, Platform::AfterReplacement after) {
+  const bool startProgram = after == Platform::AfterReplacement::kStartProgram;
   return "#!/bin/sh\n"
-         "# Puts a program's update in its place; written by the program just before it ended.\n"
+         "# Puts a program's update in its place; written by the program, which starts it and then\n"
+         "# ends, at once or when the player closes it.\n"
          "installed=" + ShellWord(CommandPath(plan.installed)) + "\n" +
          "downloaded=" + ShellWord(CommandPath(plan.downloaded)) + "\n" +
          "backup=" + ShellWord(CommandPath(plan.backup)) + "\n" +
          "check=" + ShellWord(plan.startCheckArgument) + "\n" +
-         "# Let the ending program go first.\n"
-         "sleep 1\n"
+         "ending=$1\n"
+         "# Whether the program that started this is still running (from the installed file). One\n"
+         "# that has ended but that its parent has not collected yet counts as ended.\n"
+         "running() {\n"
+         "  case $ending in ''|0*|*[!0-9]*) return 1 ;; esac\n"
+         "  kill -0 \"$ending\" 2>/dev/null || return 1\n"
+         "  read -r stat 2>/dev/null <\"/proc/$ending/stat\" || return 0\n"
+         "  stat=${stat##*\") \"}\n"
+         "  [ \"${stat%% *}\" != Z ]\n"
+         "}\n"
+         "while running; do sleep 1; done\n"
+         "# The new program must answer in its place in time: one that hangs is killed, with what\n"
+         "# it started, and the old one comes back.\n"
          "if mv -f -- \"$installed\" \"$backup\"; then\n"
-         "  if mv -f -- \"$downloaded\" \"$installed\" && \"$installed\" \"$check\" >/dev/null 2>&1; then\n"
-         "    exec \"$installed\"\n"
+         "  if ! { mv -f -- \"$downloaded\" \"$installed\" &&\n"
+         "         timeout -s KILL " + Seconds(startCheckTimeoutMs) +
+         " \"$installed\" \"$check\" </dev/null >/dev/null 2>&1; }; then\n"
+         "    mv -f -- \"$backup\" \"$installed\"\n"
          "  fi\n"
-         "  # The new program does not start in its place: the old one comes back.\n"
-         "  mv -f -- \"$backup\" \"$installed\"\n"
          "fi\n"
-         "rm -f -- \"$downloaded\"\n"
-         "exec \"$installed\"\n";
+         "rm -f -- \"$downloaded\"\n" +
+         (startProgram ? "exec \"$installed\"\n" : "");
 }
 
 bool IsComplete(const ReplacementPlan& plan) {
@@ -58,13 +77,16 @@ std::string Platform::ReplacementScriptFileName(std::string_view stem) const {
   return std::string(stem) + std::string(kScriptSuffix);
 }
 
-bool Platform::WriteReplacement(const ReplacementPlan& plan) const {
+bool Platform::WriteReplacement(const ReplacementPlan& plan, unsigned startCheckTimeoutMs,
+                                AfterReplacement after) const {
   if (!IsComplete(plan)) return false;
-  if (WriteWholeFile(plan.script, ScriptText(plan), 0644)) return true;
+  if (WriteWholeFile(plan.script, ScriptText(plan, startCheckTimeoutMs, after), 0644)) return true;
   RemoveFile(plan.script);  // a script cut short must not be run later by anyone
   return false;
 }
 
-bool Platform::StartReplacement(const ReplacementPlan& plan) { return StartHiddenIdle(kShell, {plan.script}); }
+bool Platform::StartReplacement(const ReplacementPlan& plan) {
+  return StartHiddenIdle(kShell, {plan.script, std::to_string(getpid())});
+}
 
 }  // namespace mc
