@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "app/LauncherApp.h"
+#include "platform/DesktopInstance.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/Timeline.h"
+#include "res/Texts.h"
 #include "update/VersionOption.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   mc::TimelineMark("platform ready");
+  // One copy at a time keeps the pages' stored data: a second one shows the first and ends.
+  const std::unique_ptr<mc::DesktopInstance> instance =
+      mc::ClaimDesktopInstance(*platform, mc::text::Gbk(mc::text::kAnotherCopyRuns));
+  if (!instance) return 0;
   mc::LauncherApp app(*platform);
   return app.InitInstance();
 }

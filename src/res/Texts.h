@@ -37,6 +37,10 @@ inline constexpr std::string_view kLoadFailedHeading = "无法连接到服务器
 inline constexpr std::string_view kLoadFailedDetail = "请检查网络连接。服务器恢复后页面将自动重新载入，也可点击此处立即重试。";
 // The server name when the account service names none.
 inline constexpr std::string_view kServerNameNotFound = "not find name";
+// Shown by a second copy of the program, which ends, while the first one runs on; the caption
+// is the program's display name.
+inline constexpr std::string_view kAnotherCopyRuns =
+    "游戏已经在运行，不能同时打开两个。请使用已经打开的游戏窗口。";
 
 std::string Gbk(std::string_view utf8);
 

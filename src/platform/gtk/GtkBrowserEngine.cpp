@@ -4,38 +4,26 @@
 
 #include <string>
 
+#include "platform/gtk/GtkDamagedStores.h"
+#include "platform/gtk/GtkDataFolders.h"
 #include "platform/gtk/GtkRendering.h"
 
 namespace mc {
 namespace {
 
-// The folder named after the program in each of the user's base folders: the name the program
-// was started as (the branded executable's file name), as WebKit itself names it by default,
-// so pages' stored data stays where earlier versions kept it.
-std::string ProgramFolderName() {
-  const char* name = g_get_prgname();
-  const std::string folder = name != nullptr ? name : "";
-  if (folder.empty() || folder == "." || folder == ".." || folder.find('/') != std::string::npos) {
-    return "microclient";
-  }
-  return folder;
-}
-
 WebKitWebsiteDataManager* NewDataManager() {
-  const std::string folder = ProgramFolderName();
-  // $XDG_CACHE_HOME/NAME holds the disk cache (WebKitCache/); $XDG_DATA_HOME/NAME the pages'
-  // local storage, databases and cookies: a login page's "remember me" lasts from run to run,
-  // as in any browser (cookies without an expiry still end with the run).
-  gchar* cache = g_build_filename(g_get_user_cache_dir(), folder.c_str(), nullptr);
-  gchar* data = g_build_filename(g_get_user_data_dir(), folder.c_str(), nullptr);
-  gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
-  WebKitWebsiteDataManager* manager =
-      webkit_website_data_manager_new("base-cache-directory", cache, "base-data-directory", data, nullptr);
-  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager), cookies,
-                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-  g_free(cookies);
-  g_free(cache);
-  g_free(data);
+  // The data folder holds the pages' local storage, databases and cookies: a login page's
+  // "remember me" lasts from run to run, as in any browser (cookies without an expiry still end
+  // with the run). The cache folder holds the disk cache (WebKitCache/).
+  const std::string data = ProgramDataFolder();
+  const std::string cache = ProgramCacheFolder();
+  // Before the engine opens them: a damaged store would stay damaged, and keep nothing.
+  SetAsideDamagedStores(data);
+  const std::string cookies = data + "/cookies.sqlite";
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-cache-directory", cache.c_str(),
+                                                                      "base-data-directory", data.c_str(), nullptr);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+                                               cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   return manager;
 }
 
