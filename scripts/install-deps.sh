@@ -9,7 +9,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libcurl3-gnutls libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcpp-httplib-dev
   xvfb xdotool x11-apps x11-utils imagemagick python3 fonts-noto-cjk
-  openbox trayer libx11-dev libegl-dev
+  openbox trayer libx11-dev libegl-dev libsqlite3-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   pulseaudio pulseaudio-utils
 )

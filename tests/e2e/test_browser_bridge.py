@@ -500,7 +500,10 @@ fetch('/report?posted=1');
         self.site.pages["/oversized.html"] = OVERSIZED_PAGE
         host = self.start("/oversized.html")
         self.site.report("posted")
-        self.assertEqual(host.wait_calls(2), [
+        # The call through window.external arrives with its text as "other": the page cuts it
+        # before posting. The message posted straight to the channel is refused whole.
+        self.assertEqual(host.wait_calls(3), [
+            {"id": 100, "args": [["other"]]},
             {"id": 100, "args": [["other"], ["string", "y" * 4096]]},
             {"id": 100, "args": [["int", 1]]},
         ])
@@ -510,7 +513,7 @@ fetch('/report?posted=1');
         with open(os.path.join(artifacts_dir(), "browser-oversized.txt"), "w") as figures:
             figures.write(f"host peak resident memory: {peak_mib:.0f} MiB\n")
         self.assertLess(peak_mib, 400)
-        self.assertEqual(len(host.calls()), 2)
+        self.assertEqual(len(host.calls()), 3)
 
     def test_a_flood_of_posts_leaves_the_window_responsive_and_memory_flat(self):
         self.site.pages["/flood.html"] = FLOOD_PAGE
