@@ -3,6 +3,7 @@
 #include "game/GameDialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/GameGeometry.h"
 #include "game/WelcomeLine.h"
@@ -17,6 +18,18 @@ namespace {
 
 constexpr int kSystemIconSize = 32;
 constexpr int kToggleGap = 10;
+constexpr int kFar = 1 << 20;  // a text's clip rectangle reaches this far down
+
+// The left edge of the first shown control of `controls` right of `left` that reaches into the
+// rows from `top` to `bottom`, or `end` when none does.
+int RowEnd(const std::vector<const Window*>& controls, int end, int left, int top, int bottom) {
+  for (const Window* control : controls) {
+    if (control == nullptr || !control->IsWindowVisible()) continue;
+    const Rect rect = control->GetWindowRect();
+    if (rect.left >= left && rect.top < bottom && rect.bottom > top) end = std::min(end, rect.left);
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -49,16 +62,27 @@ void CGameDialog::DrawFrame(Canvas& canvas) {
   canvas.SetTextColour(titleColour_);
   canvas.SetFont(titleFont_);
   canvas.TextOut(Point{config.titlex, config.titley}, titleText_);
-  const std::string welcome = WelcomeLine();
+  // The line, and the toggle after it, end before the first control on their row to the right
+  // (a title-bar button, the chat button), else before the window's inner right edge: a long
+  // name is cut, so the toggle stays on the window where it can be clicked.
+  const Point lineAt{config.loginDescX, config.loginDescY};
+  const int rowTop = SaturatingAdd(lineAt.y, -1);
+  const int rowBottom = SaturatingAdd(rowTop, std::max(toggle_ ? toggleSize_.cy : 0, welcomeFont_.heightPx));
+  std::vector<const Window*> row{chatButton_.get()};
+  for (const auto& button : titleButtons_) row.push_back(button.get());
+  const int end =
+      RowEnd(row, client.Width() - (maximised_ ? 0 : pieces_.sizes[kEdgeRight].cx), lineAt.x, rowTop, rowBottom);
+  const int64_t room = int64_t{end} - lineAt.x - (toggle_ ? kToggleGap + toggleSize_.cx : 0);
+  const size_t fits = room > 0 && welcomeCharWidth_ > 0 ? static_cast<size_t>(room / welcomeCharWidth_) : 0;
+  const std::string welcome = FitWelcomeLine(WelcomeLine(), fits);
+  const int64_t width = static_cast<int64_t>(welcome.size()) * welcomeCharWidth_;
+  const int toggleLeft =
+      SaturatingAdd(SaturatingAdd(lineAt.x, static_cast<int>(std::min<int64_t>(width, kMaxControlOffset))), kToggleGap);
   canvas.SetFont(welcomeFont_);
-  canvas.TextOut(Point{config.loginDescX, config.loginDescY}, welcome);
-
-  if (toggle_) {
-    const int64_t width = static_cast<int64_t>(welcome.size()) * welcomeCharWidth_;
-    const int left = SaturatingAdd(SaturatingAdd(config.loginDescX, static_cast<int>(std::min<int64_t>(width, kMaxControlOffset))),
-                                   kToggleGap);
-    toggle_->MoveWindow(ControlRect(left, SaturatingAdd(config.loginDescY, -1), toggleSize_.cx, toggleSize_.cy), true);
-  }
+  // Characters wider than the average stop where the toggle begins, never run under it.
+  const int clipRight = std::max(lineAt.x, std::min(toggleLeft, end));
+  canvas.DrawText(welcome, Rect{lineAt.x, lineAt.y, clipRight, SaturatingAdd(lineAt.y, kFar)}, kTextSingleLine);
+  if (toggle_) toggle_->MoveWindow(ControlRect(toggleLeft, rowTop, toggleSize_.cx, toggleSize_.cy), true);
 }
 
 void CGameDialog::LayoutControls() {

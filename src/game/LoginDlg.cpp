@@ -1,5 +1,7 @@
 #include "game/LoginDlg.h"
 
+#include <string_view>
+
 #include "game/BackgroundRequest.h"
 #include "game/HttpText.h"
 #include "game/ServerName.h"
@@ -19,13 +21,46 @@ namespace {
 
 constexpr Colour kServerFieldText{240, 240, 255};
 
+// Whether `text` is well-formed UTF-8: every character in its shortest form, no surrogate
+// halves, nothing beyond U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    unsigned char low = 0x80;   // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // shorter forms
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
+// One conversion, straight to GBK, for what UTF-16 would give on the way. (A list of tens of
+// thousands of names took minutes when each went through UTF-16 and back: the C library then
+// loads and unloads its converters over and over.)
 std::string ServiceNameForDisplay(const std::string& utf8) {
-  const std::u16string wide = Utf8ToUtf16(utf8);
-  // Bytes that are not UTF-8 do not survive the way there and back.
-  if (Utf16ToUtf8(wide) != utf8) return {};
-  return Utf16ToGbk(wide);
+  if (!IsWellFormedUtf8(utf8)) return {};
+  return Utf8ToGbk(utf8);
 }
 
 LoginDlg::LoginDlg(Platform& platform, const GameContext& context, AccountBarHost& host)

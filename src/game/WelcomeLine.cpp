@@ -1,8 +1,27 @@
 #include "game/WelcomeLine.h"
 
+#include <string_view>
+
 #include "platform/Codepage.h"
 
 namespace mc {
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+// The start of a name long enough to fill the line's field. A byte of GBK comes from at most
+// four bytes of UTF-8 (a character without a GBK form, or a malformed piece, becomes one '?'),
+// so four times the field is enough. The cut goes back to the start of a character, by at most
+// the three bytes that can follow one.
+std::string_view NameThatCanShow(std::string_view utf8) {
+  constexpr size_t kEnough = kWelcomeLineField * 4;
+  if (utf8.size() <= kEnough) return utf8;
+  size_t end = kEnough;
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80; ++back) --end;
+  return utf8.substr(0, end);
+}
+
+}  // namespace
 
 std::string CutGbk(const std::string& gbk, size_t maxBytes) {
   if (gbk.size() <= maxBytes) return gbk;
@@ -14,6 +33,14 @@ std::string CutGbk(const std::string& gbk, size_t maxBytes) {
     end += length;
   }
   return gbk.substr(0, end);
+}
+
+std::string FitWelcomeLine(const std::string& lineGbk, size_t maxBytes) {
+  if (lineGbk.size() <= maxBytes) return lineGbk;
+  if (maxBytes <= kEllipsis.size()) return std::string(kEllipsis.substr(0, maxBytes));
+  std::string line = CutGbk(lineGbk, maxBytes - kEllipsis.size());
+  line += kEllipsis;
+  return line;
 }
 
 std::string FormatWelcomeLine(const std::string& loginDescGbk, const std::string& userNameUtf8) {
@@ -36,7 +63,7 @@ std::string FormatWelcomeLine(const std::string& loginDescGbk, const std::string
         continue;
       }
       if (next == 's' && !nameUsed) {
-        line += Utf8ToGbk(userNameUtf8);
+        line += Utf8ToGbk(NameThatCanShow(userNameUtf8));
         nameUsed = true;
         ++i;
         continue;

@@ -11,10 +11,14 @@ inline constexpr size_t kWelcomeLineField = 1024;
 // the account service sent; it is converted (characters without a GBK form become '?'), so a
 // Chinese name shows as itself. The skin's text is never used as a format: "%%" gives "%", and
 // every other conversion, a second "%s" included, stays as written. Cut to the line's field
-// without splitting a character.
+// without splitting a character; of a longer name only what can reach the field is converted.
 std::string FormatWelcomeLine(const std::string& loginDescGbk, const std::string& userNameUtf8);
 
 // `gbk` cut to at most `maxBytes` bytes, never in the middle of a two-byte character.
 std::string CutGbk(const std::string& gbk, size_t maxBytes);
+
+// The welcome line as it fits in `maxBytes` bytes: whole when it does, else its first whole
+// characters followed by "...", all within `maxBytes` (only dots when fewer than four fit).
+std::string FitWelcomeLine(const std::string& lineGbk, size_t maxBytes);
 
 }  // namespace mc
