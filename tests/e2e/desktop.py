@@ -260,3 +260,35 @@ class SoundServer:
             stop_process(self.process)
         if self._dir:
             self._dir.cleanup()
+
+
+def descendants(pid):
+    """Ids of every process below `pid`."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(ppid, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def web_processes(pid):
+    """The web processes that the client `pid` started (through the engine's sandbox, if any)."""
+    found = []
+    for child in descendants(pid):
+        try:
+            with open(f"/proc/{child}/comm") as f:
+                if f.read().strip() == "WebKitWebProces":
+                    found.append(child)
+        except OSError:
+            pass
+    return found

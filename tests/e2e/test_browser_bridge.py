@@ -12,7 +12,7 @@ import time
 import unittest
 import urllib.parse
 
-from desktop import Desktop, artifacts_dir, need
+from desktop import Desktop, artifacts_dir, need, web_processes
 
 HOST = os.environ["MC_BROWSER_HOST"]
 PAGE_BLUE = (0x33, 0x66, 0xCC)
@@ -280,22 +280,6 @@ def resident_mib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return 0.0
-
-
-def web_processes(parent):
-    """The engine's web processes that `parent` started."""
-    found = []
-    for entry in os.listdir("/proc"):
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-            with open(f"/proc/{entry}/comm") as comm:
-                name = comm.read().strip()
-        except (OSError, IndexError):
-            continue
-        if int(fields[1]) == parent and name.startswith("WebKitWebProces"):
-            found.append(int(entry))
-    return found
 
 
 # Texts of 16 MiB: 64 of them in one message, and one through window.external; then calls that

@@ -8,16 +8,14 @@ covers the screen, Escape or the page's own exit returns to the state before, an
 works in it; a killed web process leaves the program's error page, whose click (or the refresh
 command) brings the game page back. Without a window manager the first keys reach the page too."""
 import configparser
-import http.server
 import os
 import signal
 import sys
 import tempfile
-import threading
 import unittest
-import urllib.parse
 
-from desktop import Desktop, Panel, WindowManager, need, wait_for
+from desktop import Desktop, Panel, WindowManager, need, wait_for, web_processes
+from page_site import PageSite
 
 from demo_operator import branded_client
 from test_game_commands import GameCommandsTest, viewable
@@ -31,65 +29,11 @@ GAME_KEYS = {"Left": "ArrowLeft", "Right": "ArrowRight", "Up": "ArrowUp", "Down"
              "space": "Space", "w": "KeyW", "a": "KeyA", "s": "KeyS", "d": "KeyD"}
 
 
-class PlayServer:
-    """The play page at /play on a free port of 127.0.0.1, and its reports (/report?event=...):
-    a request log in demo-operator's form ("GET /path?query STATUS") and the reports' fields."""
+class PlayServer(PageSite):
+    """The play page at /play on a free port of 127.0.0.1, and its reports (/report?event=...)."""
 
     def __init__(self):
-        with open(PAGE, "rb") as f:
-            page = f.read()
-        self._lock = threading.Lock()
-        self._log = []
-        self._reports = []
-        server = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                url = urllib.parse.urlsplit(self.path)
-                if url.path == "/play":
-                    status, body = 200, page
-                elif url.path == "/report":
-                    status, body = 204, b""
-                    server._record(dict(urllib.parse.parse_qsl(url.query)))
-                else:
-                    status, body = 404, b""
-                with server._lock:
-                    server._log.append(f"GET {self.path} {status}")
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Cache-Control", "no-store")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.httpd.daemon_threads = True
-        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
-        self._thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self._thread.start()
-
-    def _record(self, report):
-        with self._lock:
-            self._reports.append(report)
-
-    def requests(self):
-        with self._lock:
-            return list(self._log)
-
-    def reports(self):
-        with self._lock:
-            return list(self._reports)
-
-    def wait_for_request(self, prefix, timeout=20.0, after=0):
-        """The first request line after the first `after` that starts with `prefix`, or None."""
-        return wait_for(lambda: next((r for r in self.requests()[after:] if r.startswith(prefix)), None), timeout)
-
-    def wait_for_report(self, condition, timeout=20.0, after=0):
-        """The first report after the first `after` for which `condition` holds, or None."""
-        return wait_for(lambda: next((r for r in self.reports()[after:] if condition(r)), None), timeout)
+        super().__init__(os.path.dirname(PAGE), routes={"/play": os.path.basename(PAGE)})
 
     def latest(self):
         """The page's newest report: the last one of the newest load, by the page's own count
@@ -99,43 +43,6 @@ class PlayServer:
             return None
         load = reports[-1]["load"]
         return max((r for r in reports if r["load"] == load), key=lambda r: int(r["n"]))
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-        self._thread.join(5)
-
-
-def descendants(pid):
-    """Ids of every process below `pid`."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(ppid, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
-def web_processes(pid):
-    """The web processes that the client `pid` started (through the engine's sandbox, if any)."""
-    found = []
-    for child in descendants(pid):
-        try:
-            with open(f"/proc/{child}/comm") as f:
-                if f.read().strip() == "WebKitWebProces":
-                    found.append(child)
-        except OSError:
-            pass
-    return found
 
 
 class GamePlayTest(GameCommandsTest):

@@ -8,94 +8,26 @@ button) silences them while the window is hidden behind the tray icon, and the i
 brings the window back with its sound."""
 import array
 import configparser
-import http.server
 import math
 import os
-import re
 import subprocess
 import tempfile
 import threading
 import unittest
-import urllib.parse
 from unittest import mock
 
 from desktop import Desktop, Panel, SoundServer, WindowManager, need, stop_process, wait_for
+from page_site import PageSite
 
 from demo_operator import branded_client
 from test_game_commands import GameCommandsTest, viewable
 from test_game_window import NAME, PANEL_HEIGHT, SCREEN
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
-TYPES = {".html": "text/html; charset=utf-8", ".m4a": "audio/mp4"}
 TONES = {"audio element": 440, "Web Audio": 660}  # Hz: what sound.html plays
 HEARD = 0.05     # a tone's amplitude (of full scale) that counts as heard; the page plays 0.5 and 0.25
 SILENT = 0.002   # the loudness (RMS of full scale) under which the sink counts as silent
 BOSS_KEY_BUTTON = 8  # the title-bar button type of the boss key
-
-
-class SoundSite:
-    """The files of pages/ on a free port of 127.0.0.1, byte ranges included (media players ask
-    for them), and the page's reports (/report?event=...&...) as dicts, in order of arrival."""
-
-    def __init__(self):
-        self._lock = threading.Lock()
-        self._reports = []
-        self._paths = []
-        site = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                url = urllib.parse.urlsplit(self.path)
-                with site._lock:
-                    site._paths.append(self.path)
-                if url.path == "/report":
-                    with site._lock:
-                        site._reports.append(dict(urllib.parse.parse_qsl(url.query)))
-                    self.send_response(204)
-                    self.end_headers()
-                    return
-                name = url.path.lstrip("/")
-                path = os.path.join(PAGES, name)
-                if "/" in name or not os.path.isfile(path):
-                    self.send_error(404)
-                    return
-                with open(path, "rb") as f:
-                    body = f.read()
-                first, last = 0, len(body) - 1
-                asked = re.fullmatch(r"bytes=(\d+)-(\d*)", self.headers.get("Range", ""))
-                if asked:
-                    first, last = int(asked[1]), min(int(asked[2] or last), last)
-                self.send_response(206 if asked else 200)
-                self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
-                self.send_header("Accept-Ranges", "bytes")
-                if asked:
-                    self.send_header("Content-Range", f"bytes {first}-{last}/{len(body)}")
-                self.send_header("Content-Length", str(last - first + 1))
-                self.end_headers()
-                self.wfile.write(body[first:last + 1])
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.httpd.daemon_threads = True
-        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
-        self._thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self._thread.start()
-
-    def requests(self):
-        """The paths asked for so far."""
-        with self._lock:
-            return list(self._paths)
-
-    def reports(self, event):
-        with self._lock:
-            return [r for r in self._reports if r["event"] == event]
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-        self._thread.join(5)
 
 
 class Monitor:
@@ -178,7 +110,7 @@ class GameSound(GameCommandsTest):
         cls.addClassCleanup(environment.stop)
         cls.monitor = Monitor(sound.monitor)
         cls.addClassCleanup(cls.monitor.close)
-        cls.site = SoundSite()
+        cls.site = PageSite(PAGES)  # the pages, their media and their reports
         cls.addClassCleanup(cls.site.close)
         cls.client_path = branded_client(cls.home, cls.site.base, NAME,
                                          global_keys={"firstUrl": cls.site.base + "/sound.html"})
@@ -194,8 +126,11 @@ class GameSound(GameCommandsTest):
         return f"tone amplitudes: {tones}; loudness {self.monitor.loudness(0.3)}; the page's last state: {state}"
 
     def progress(self):
-        """How far the page's newest report says each source has played, in seconds."""
-        state = max(self.site.reports("state"), key=lambda r: int(r["n"]))
+        """How far the page's newest report says each source has played, in seconds. The page
+        reports every half second; a loaded machine may hold its first report back a while."""
+        states = wait_for(lambda: self.site.reports("state"), 30)
+        self.assertTrue(states, f"the page never reported its state; requests: {self.site.requests()[-10:]}")
+        state = max(states, key=lambda r: int(r["n"]))
         return float(state["played"]), float(state["contextTime"])
 
     def heard(self):

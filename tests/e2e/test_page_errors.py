@@ -1,61 +1,20 @@
 """A game page whose server is down: the branded client shows its own page that says so in the
 game window, in the operator's language, and loads the game page by itself once the server is
 back."""
-import http.server
 import os
-import socket
 import subprocess
 import tempfile
-import threading
 import unittest
 
 from desktop import Desktop, artifacts_dir, need, stop_process, wait_for
 
 from demo_operator import branded_client
+from page_site import PageSite, free_port
 
 SCREEN = (1280, 800)
 PAGE = b"<!doctype html><html><body style='margin:0;background:#2a6'>game</body></html>"
 ERROR_PAGE_RGB = (0x20, 0x24, 0x2C)  # the error page's background
 GAME_RGB = (0x22, 0xAA, 0x66)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class GameSite:
-    """The game page on 127.0.0.1:`port` from start() to stop(); the paths it was asked for."""
-
-    def __init__(self, port):
-        self.port = port
-        self.paths = []
-        self.server = None
-
-    def start(self):
-        site = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                site.paths.append(self.path)
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(PAGE)))
-                self.end_headers()
-                self.wfile.write(PAGE)
-
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def stop(self):
-        if self.server:
-            self.server.shutdown()
-            self.server.server_close()
-            self.server = None
 
 
 class PageErrors(unittest.TestCase):
@@ -66,9 +25,12 @@ class PageErrors(unittest.TestCase):
         self.home = home.name
         self.desktop = Desktop(*SCREEN).__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
-        self.site = GameSite(free_port())
-        self.addCleanup(self.site.stop)
-        url = f"http://127.0.0.1:{self.site.port}/play"
+        with open(os.path.join(self.home, "game.html"), "wb") as f:
+            f.write(PAGE)
+        # Nothing listens on the site's port until the test starts it.
+        self.site = PageSite(self.home, routes={"/play": "game.html"}, port=free_port(), start=False)
+        self.addCleanup(self.site.close)
+        url = self.site.base + "/play"
         client = branded_client(self.home, "http://127.0.0.1:1", global_keys={"firstUrl": url})
         env = self.desktop.env(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                                XDG_DATA_HOME=os.path.join(self.home, "data"),
@@ -90,7 +52,7 @@ class PageErrors(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.close_to(self.page_colour("page-error-down.png"), ERROR_PAGE_RGB), 30),
                         "the error page did not show while the server was down")
         self.site.start()
-        self.assertTrue(wait_for(lambda: "/play" in self.site.paths, 40), "the page was not tried again by itself")
+        self.assertIsNotNone(self.site.wait_for_request("GET /play 200", 40), "the page was not tried again by itself")
         self.assertTrue(wait_for(lambda: self.close_to(self.page_colour("page-error-back.png"), GAME_RGB), 20),
                         "the game page did not take the error page's place")
         self.assertIsNone(self.client.poll())

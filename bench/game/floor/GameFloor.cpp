@@ -72,22 +72,22 @@ bool ApplySetting(WebKitSettings* settings, const std::string& assignment) {
   }
   const std::string name = assignment.substr(0, equals);
   const std::string text = assignment.substr(equals + 1);
-  if (GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(settings), name.c_str())) {
+  if (GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(settings), name.c_str())) {
     GValue value = G_VALUE_INIT;
-    g_value_init(&value, spec->value_type);
+    g_value_init(&value, property->value_type);
     bool parsed = true;
-    if (spec->value_type == G_TYPE_BOOLEAN) {
+    if (property->value_type == G_TYPE_BOOLEAN) {
       gboolean flag = FALSE;
       parsed = ParseBoolean(text.c_str(), flag);
       g_value_set_boolean(&value, flag);
-    } else if (spec->value_type == G_TYPE_UINT) {
+    } else if (property->value_type == G_TYPE_UINT) {
       g_value_set_uint(&value, static_cast<guint>(std::strtoul(text.c_str(), nullptr, 10)));
-    } else if (spec->value_type == G_TYPE_INT) {
+    } else if (property->value_type == G_TYPE_INT) {
       g_value_set_int(&value, std::atoi(text.c_str()));
-    } else if (spec->value_type == G_TYPE_STRING) {
+    } else if (property->value_type == G_TYPE_STRING) {
       g_value_set_string(&value, text.c_str());
-    } else if (G_TYPE_IS_ENUM(spec->value_type)) {
-      GEnumClass* kinds = G_ENUM_CLASS(g_type_class_ref(spec->value_type));
+    } else if (G_TYPE_IS_ENUM(property->value_type)) {
+      GEnumClass* kinds = G_ENUM_CLASS(g_type_class_ref(property->value_type));
       GEnumValue* kind = g_enum_get_value_by_nick(kinds, text.c_str());
       if (kind == nullptr) kind = g_enum_get_value_by_name(kinds, text.c_str());
       parsed = kind != nullptr;
