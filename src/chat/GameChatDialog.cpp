@@ -39,6 +39,15 @@ bool CGameChatDialog::CreateChatWindow(const std::string& pageUrlUtf8) {
   return true;
 }
 
+bool CGameChatDialog::Reopen(const std::string& pageUrlUtf8) {
+  if (!browser_ || !IsCreated()) return false;
+  pageUrl_ = pageUrlUtf8;
+  Close();
+  MoveWindow(Rect::At(kPosition, kWindowSize), true);
+  browser_->Navigate(Utf8ToUtf16(pageUrl_));
+  return true;
+}
+
 // A step that fails ends the initialisation there; the window stays, without what the later
 // steps would have made.
 bool CGameChatDialog::OnInitDialog() {

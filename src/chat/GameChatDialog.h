@@ -39,6 +39,11 @@ class CGameChatDialog : public Dialog {
   // until the chat button shows it. False when the window could not be made.
   bool CreateChatWindow(const std::string& pageUrlUtf8);
 
+  // A later login's chat page in this window: back hidden at its place, the browser on the new
+  // address. Every view made costs the engine memory it never gives back, so the window and its
+  // view last as long as the game window. False when this window has no browser to reuse.
+  bool Reopen(const std::string& pageUrlUtf8);
+
   // What the page reports. Both do nothing unless this is the chat window the chat state names.
   // A name that is not a string, or whose GBK text with its terminating zero passes 256 bytes,
   // is ignored.

@@ -6,10 +6,12 @@
 
 namespace mc {
 
-// A repeated login replaces the chat window: the earlier one, hidden or not, goes with its page.
-// The address is loaded as the service sent it, however long.
+// A repeated login loads its chat page in the window the first one made, hidden again at its
+// place; a window that could not make its browser is replaced. The address is loaded as the
+// service sent it, however long.
 void CGameDialog::OpenChatWindow() {
   ChatState& chat = context_.chat;
+  if (chatWindow_ && chatWindow_->Reopen(context_.account.gsurl)) return;
   chatWindow_.reset();
   auto window = std::make_unique<CGameChatDialog>(GetPlatform(), ChatContext{context_.config, chat, *this});
   chat.chatWindow = window.get();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chat/GameChatDialog.h"
 #include "game/CommandDispatcher.h"
 #include "game/GameDialogCallback.h"
 #include "game/GameGeometry.h"

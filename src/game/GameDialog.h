@@ -21,6 +21,7 @@
 
 namespace mc {
 
+class CGameChatDialog;
 class CommandDispatcher;
 class GameDialogCallback;
 struct GameButtonEntry;
@@ -220,7 +221,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   Point lastSeen_;                     // the drag's last client point seen while not dragging
   FunctionKeyTable functionKeys_{};    // bound at the end of the initialisation
   TrayIcon trayIcon_;                  // there from a boss key until the icon's menu closes
-  std::unique_ptr<Window> chatWindow_;  // the last login's chat window, which ends with this object
+  std::unique_ptr<CGameChatDialog> chatWindow_;  // made by the first login, ends with this object
 };
 
 }  // namespace mc

@@ -61,17 +61,29 @@ TEST(ChatWindow, ALoginOpensItHiddenAtItsPlaceWithThePageInsideTheFrame) {
   EXPECT_TRUE(m.platform.Failures().empty());
 }
 
-// A repeated login replaces the window: the earlier one and its page go. An address of any
-// length is loaded whole. The last one ends with the game window.
-TEST(ChatWindow, ARepeatedLoginReplacesTheWindowAndLongAddressesLoadWhole) {
+// A repeated login loads its page in the window and view the first one made (each view made
+// costs the engine memory for good): the window, shown and moved by the player, is back hidden
+// at its place. An address of any length is loaded whole. The window ends with the game window.
+TEST(ChatWindow, ARepeatedLoginReusesTheWindowHiddenAtItsPlaceAndLongAddressesLoadWhole) {
   GameMachine m(GameEntries(GameCg()));
   {
     CGameDialog game(m.platform, GameContext{m.config, m.account, m.chat});
-    OpenChat(m, game);
+    CGameChatDialog& first = OpenChat(m, game);
+    const SimBrowserPeer* view = m.platform.BrowserPeerOf(*first.Browser());
+    first.ShowWindow(ShowState::kShow);
+    m.chat.chatVisible = true;
+    first.MoveWindow(kChatRect.Offset(-300, -200), true);
+
     const std::string longUrl = "http://127.0.0.1:1/chat?user=demo&pad=" + std::string(400, 'x');
     CGameChatDialog& second = OpenChat(m, game, longUrl);
-    EXPECT_EQ(LiveChatWindows(m.platform), std::vector<CGameChatDialog*>{&second});
-    EXPECT_EQ(m.platform.BrowserPeerOf(*second.Browser())->Navigations().back(), Utf8ToUtf16(longUrl));
+    EXPECT_EQ(&second, &first);
+    EXPECT_EQ(LiveChatWindows(m.platform), std::vector<CGameChatDialog*>{&first});
+    EXPECT_EQ(m.platform.BrowserPeerOf(*second.Browser()), view) << "no new view";
+    EXPECT_EQ(view->Navigations().back(), Utf8ToUtf16(longUrl));
+    EXPECT_EQ(second.PageUrl(), longUrl);
+    EXPECT_FALSE(second.IsWindowVisible());
+    EXPECT_FALSE(m.chat.chatVisible);
+    EXPECT_EQ(second.GetWindowRect(), kChatRect);
   }
   EXPECT_TRUE(LiveChatWindows(m.platform).empty());
   EXPECT_EQ(m.chat.chatWindow, nullptr);
