@@ -6,15 +6,7 @@
 # report; the input that caused it is left in build-fuzz/json-fuzz-run/artifacts/.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-fuzz"
-seconds="${FUZZ_SECONDS:-60}"
-
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMC_FUZZ=ON -DMC_GTK=OFF -DMC_BENCH=OFF
-cmake --build "$build" --target json_fuzz
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz-build.sh" json_fuzz
 
 fuzzer="$build/fuzz/json_fuzz"
 run="$build/json-fuzz-run"
@@ -27,9 +19,6 @@ cp "$root"/fuzz/corpus/json/* "$run/corpus/"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "[" }' >"$run/deep/arrays"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "{\"a\":" }' >"$run/deep/objects"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "[{\"k\":" }' >"$run/deep/mixed"
-
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 options=(-rss_limit_mb=2048 -timeout=10 -artifact_prefix="$run/artifacts/")
 

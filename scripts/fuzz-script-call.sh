@@ -6,24 +6,14 @@
 # BUILD_DIR/script-call-fuzz-run/artifacts/.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD_DIR:-$root/build-fuzz}"
-seconds="${FUZZ_SECONDS:-60}"
-
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMC_FUZZ=ON -DMC_GTK=OFF -DMC_BENCH=OFF
-cmake --build "$build" --target script_call_fuzz
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz-build.sh" script_call_fuzz
 
 run="$build/script-call-fuzz-run"
 rm -rf "$run"
 mkdir -p "$run/corpus" "$run/artifacts"
 cp "$root"/fuzz/corpus/script-call/* "$run/corpus/"
 
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/fuzz/script-engine.supp:${LSAN_OPTIONS:-}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 # The script engine suspends its own threads with signals: libFuzzer must leave them alone.
 "$build/fuzz/script_call_fuzz" -handle_usr1=0 -handle_usr2=0 -rss_limit_mb=2048 -timeout=10 \
   -artifact_prefix="$run/artifacts/" -max_total_time="$seconds" -print_final_stats=1 "$run/corpus"

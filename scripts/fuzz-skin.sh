@@ -7,18 +7,7 @@
 # or sanitizer report; the input that caused it is left in BUILD_DIR/skin-fuzz-run/NAME/artifacts/.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD_DIR:-$root/build-fuzz}"
-seconds="${FUZZ_SECONDS:-60}"
-
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMC_FUZZ=ON -DMC_GTK=OFF -DMC_BENCH=OFF
-cmake --build "$build" --target skin_package_fuzz skin_config_fuzz
-
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz-build.sh" skin_package_fuzz skin_config_fuzz
 
 # Packages are small, but a member may inflate to 64 MiB: allow some room above that.
 options=(-rss_limit_mb=2048 -timeout=20 -max_len=16384)
