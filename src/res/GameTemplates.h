@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DialogTemplate.h"
+#include "res/ProgramIcon.h"
 
 namespace mc::res {
 
@@ -12,8 +13,5 @@ DialogTemplate GameDialogTemplate();
 // The account bar (235): a hidden child dialog with the read-only server field (1030) and the
 // drop-down list of servers (1026).
 DialogTemplate AccountBarTemplate();
-
-// The program's icon (128): what the desktop shows for the game window.
-Bitmap ProgramIcon();
 
 }  // namespace mc::res
