@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/Files.h"
+#include "platform/InstalledProgram.h"
 #include "platform/Platform.h"
 #include "skin/ShortcutName.h"
 
@@ -31,6 +32,9 @@ ShortcutResult EnsureDesktopShortcut(Platform& platform, const std::string& desk
   size_t cut = exe.rfind('/');
   if (cut == std::string::npos) cut = exe.rfind('\\');
   if (cut == std::string::npos) return ShortcutResult::kStop;
+  // An installed program's own menu entry is its shortcut: a second one would list the game
+  // twice.
+  if (HasInstalledMenuEntry(exe)) return ShortcutResult::kContinue;
   // The configured name (GBK) names a file in the desktop folder, never a path elsewhere; file
   // names on this platform are UTF-8.
   const std::string name = GbkToUtf8(ShortcutFileStem(shortcutNameGbk));

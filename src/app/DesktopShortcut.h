@@ -8,7 +8,8 @@ class Platform;
 
 enum class ShortcutResult { kContinue, kStop };
 
-// Makes sure the desktop holds a shortcut to the running program. Stops the start only when
+// Makes sure the desktop holds a shortcut to the running program, unless the program was
+// installed with a menu entry of its own, which then is its shortcut. Stops the start only when
 // the executable's path has no directory separator, so no target can be built.
 ShortcutResult EnsureDesktopShortcut(Platform& platform, const std::string& desktopDir,
                                      const std::string& shortcutNameGbk);

@@ -14,6 +14,7 @@
 #include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
 #include "skin/Configuration.h"
+#include "update/UpdateNotice.h"
 #include "update/UpdateWorker.h"
 
 namespace mc {
@@ -49,12 +50,20 @@ bool CLauncherStandardDlg::OnInitDialog() {
   return true;
 }
 
-// The check reports by posting to this window, which takes no action on any outcome. The
-// application holds the worker: the check goes on after the launcher has closed.
+// The check reports by posting to this window, which tells the player only of a newer version
+// that cannot be put in place. The application holds the worker: the check goes on after the
+// launcher has closed.
 void CLauncherStandardDlg::StartUpdateCheck() {
   const Configuration& c = context_.config;
   context_.updateWorker.Start(GetPlatform(), CreateUpdateChecker(GetPlatform(), GetSafeHandle(), c.version, c.server,
                                                              c.port, c.versionUrl, c.exeUrl, GetPlatform().ApplicationName()));
+}
+
+void CLauncherStandardDlg::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
+  Window* owner = TranslucentOwner() != nullptr ? static_cast<Window*>(TranslucentOwner()) : this;
+  const std::string& title = context_.config.title;
+  ShowUpdateNotice(GetPlatform(), owner, context_.updateWorker.Checker(), message, wParam, lParam,
+                   title.empty() ? GetPlatform().ApplicationName() : title);
 }
 
 void CLauncherStandardDlg::BuildLinks() {

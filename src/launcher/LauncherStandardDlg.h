@@ -54,6 +54,8 @@ class CLauncherStandardDlg : public CStandardDialog, public BrowserEventTable {
   bool OnCommand(int id, int notifyCode) override;
   // Enter and Escape must not end the launcher: they are passed on without dialog processing.
   bool PreTranslateMessage(const Message& msg) override;
+  // Outcomes of the update check: only a newer version that cannot be put in place is shown.
+  void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) override;
 
   // Events of the login page (browser 150); other browsers' events are left alone.
   void OnDocumentComplete(const BrowserEvent& event) override;

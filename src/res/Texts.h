@@ -42,6 +42,15 @@ inline constexpr std::string_view kServerNameNotFound = "not find name";
 inline constexpr std::string_view kAnotherCopyRuns =
     "游戏已经在运行，不能同时打开两个。请使用已经打开的游戏窗口。";
 
+// Shown when the update server offers a newer version but the program's folder is not the
+// player's to change (a package installed it for every user): the program stays as it is. The
+// placeholders are the new version, the installed one and the program's folder.
+inline constexpr std::string_view kUpdateNeedsReinstall =
+    "发现新版本 %s（当前版本 %s）。\n\n"
+    "本程序安装在 %s，当前用户不能修改这个文件夹，所以不能自动更新；已安装的程序没有任何改动。\n\n"
+    "获取新版本：请从游戏官网下载新版本的安装包，用系统的软件安装工具安装"
+    "（或在终端中运行 sudo apt install ./安装包文件名.deb），也可以请这台电脑的管理员更新。";
+
 std::string Gbk(std::string_view utf8);
 
 }  // namespace mc::text

@@ -47,6 +47,16 @@ class FileReceiver : public HttpReceiver {
   bool creationFailed_ = false;
 };
 
+class MemoryReceiver : public HttpReceiver {
+ public:
+  bool OnStatus(int status) override { return status >= 200 && status <= 299; }
+  bool OnBody(std::string_view bytes) override {
+    body.append(bytes);
+    return true;
+  }
+  std::string body;
+};
+
 HttpOptions DownloadOptions(const std::string& userAgent, const std::atomic<bool>* cancel, uint64_t maxBytes) {
   HttpOptions options;
   options.userAgent = userAgent;
@@ -78,6 +88,12 @@ bool Download(const DownloadJob& job, const HttpOptions& options) {
   // check; only what stood in the way of creating it is not touched.
   if (!receiver.CreationFailed() && PathHasAttributes(job.localPath)) RemoveFile(job.localPath);
   return false;
+}
+
+std::optional<std::string> Fetch(const std::string& url, const HttpOptions& options) {
+  MemoryReceiver receiver;
+  if (HttpGet(url, options, receiver) != HttpResult::kComplete) return std::nullopt;
+  return std::move(receiver.body);
 }
 
 }  // namespace mc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "platform/Http.h"
@@ -24,5 +25,9 @@ HttpOptions ExecutableDownloadOptions(const std::string& userAgent, const std::a
 // deletes it again (and a file of that name left from before), so a failed download leaves no
 // file behind, unless the file could not be created at all.
 bool Download(const DownloadJob& job, const HttpOptions& options);
+
+// Fetches `url` into memory, under the same rules; nothing when the answer is not a whole body
+// of a status from 200 to 299.
+std::optional<std::string> Fetch(const std::string& url, const HttpOptions& options);
 
 }  // namespace mc

@@ -1,6 +1,7 @@
 #include "update/UpdateChecker.h"
 
 #include "platform/Files.h"
+#include "platform/InstalledProgram.h"
 #include "platform/Platform.h"
 #include "platform/ProgramImage.h"
 #include "update/Download.h"
@@ -38,6 +39,7 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
   checker.localVersion = version;
   checker.port = port;
   checker.programDirectory = FolderOfPath(RunningProgram(platform));
+  checker.programDirectoryWritable = !checker.programDirectory.empty() && CanWriteFolder(checker.programDirectory);
   checker.targetWindow = targetWindow;
   checker.userAgent = userAgent;
   return checker;
@@ -45,9 +47,9 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
 
 void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel,
                      InstallTiming* timing) {
-  const auto post = [&](UpdateOutcome outcome) {
+  const auto post = [&](UpdateOutcome outcome, uint64_t detail = 0) {
     // A window that has gone meanwhile simply receives nothing.
-    platform.PostMessage(checker.targetWindow, outcome, reinterpret_cast<uintptr_t>(&checker), 0);
+    platform.PostMessage(checker.targetWindow, outcome, reinterpret_cast<uintptr_t>(&checker), detail);
   };
   const auto job = [&](const std::string& path, const std::string& tick) {
     return DownloadJob{UrlOfPath(checker.server, checker.port, path),
@@ -57,6 +59,20 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
   // Without the program's folder there is nowhere to put the update.
   if (checker.programDirectory.empty()) {
     post(kUpdateVersionDownloadFailed);
+    return;
+  }
+  if (!checker.programDirectoryWritable) {
+    // Nothing of the update could be put in place: the player is told instead, and how to get
+    // the new version. The version file is read into memory, so nothing is written anywhere.
+    const auto body = Fetch(UrlOfPath(checker.server, checker.port, checker.versionPath),
+                            VersionFileDownloadOptions(checker.userAgent, cancel));
+    if (!body) {
+      post(kUpdateVersionDownloadFailed);
+      return;
+    }
+    const VersionNumber offered = ParseVersion(FirstVersionLine(*body));
+    if (!IsNewerVersion(offered, ParseVersion(checker.localVersion))) post(kUpdateCurrent);
+    else post(kUpdateNeedsReinstall, PackVersion(offered));
     return;
   }
   const std::string tick = TickText(platform.TickCount());

@@ -18,6 +18,10 @@ enum UpdateOutcome : unsigned {
   kUpdateVersionFileUnreadable = 10010,   // it was downloaded but cannot be opened
   kUpdateProgramDownloadFailed = 10011,   // a newer program exists but no working one was downloaded
   kUpdateScriptNotCreated = 10013,        // it was downloaded but the script cannot be created or started
+  // A newer version exists, but the program's folder cannot be written by this user (a package
+  // installed the program for everyone): nothing was downloaded or changed. The second
+  // parameter is the newer version (PackVersion).
+  kUpdateNeedsReinstall = 10014,
 };
 
 // The check's own copy of the settings: the worker reads nothing else of the program.
@@ -30,6 +34,8 @@ struct UpdateChecker {
   // The running program's folder, where every file of the update goes: the downloads, the
   // backup and the script. Empty when the program's path cannot be read.
   std::string programDirectory;
+  // Whether this user may create and rename files there, as replacing the program needs.
+  bool programDirectoryWritable = false;
   uint64_t targetWindow = 0;
   std::string userAgent;       // the application's display name
 };
@@ -69,7 +75,9 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
                                   const std::string& server, int32_t port, const std::string& versionUrl,
                                   const std::string& exeUrl, const std::string& userAgent);
 
-// The worker's body: fetches the version file; when it names a newer version, fetches the new
+// The worker's body. Where the program's folder cannot be written, it only reads the version
+// file (into memory) and posts kUpdateNeedsReinstall for a newer version: the program is left
+// as it is, and nothing is written anywhere. Otherwise it fetches the version file; when it names a newer version, fetches the new
 // program, makes sure it is a working client of that version, writes the replacement script
 // and starts it hidden at idle priority. When `timing` says at once (or there is none), the
 // script starts the new program and the process ends here with exit code 0; otherwise the

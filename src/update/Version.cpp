@@ -7,6 +7,9 @@
 namespace mc {
 namespace {
 
+// How much of a version file's first line counts.
+constexpr size_t kVersionLineBytes = 126;
+
 // atoi's reading: leading white space, an optional sign, then digits up to the first other
 // byte. Saturates instead of overflowing.
 int LeadingNumber(std::string_view text) {
@@ -44,11 +47,23 @@ bool IsNewerVersion(const VersionNumber& candidate, const VersionNumber& install
 std::optional<std::string> ReadVersionLine(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  char buffer[126];
+  char buffer[kVersionLineBytes];
   in.read(buffer, sizeof buffer);
-  std::string line(buffer, static_cast<size_t>(in.gcount()));
+  return FirstVersionLine(std::string_view(buffer, static_cast<size_t>(in.gcount())));
+}
+
+std::string FirstVersionLine(std::string_view bytes) {
+  std::string line(bytes.substr(0, kVersionLineBytes));
   line.resize(std::min(line.find_first_of(std::string_view("\r\n\0", 3)), line.size()));
   return line;
+}
+
+uint64_t PackVersion(const VersionNumber& version) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(version.major)) << 32) | static_cast<uint32_t>(version.minor);
+}
+
+VersionNumber UnpackVersion(uint64_t packed) {
+  return {static_cast<int>(static_cast<uint32_t>(packed >> 32)), static_cast<int>(static_cast<uint32_t>(packed))};
 }
 
 }  // namespace mc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,11 @@ bool IsNewerVersion(const VersionNumber& candidate, const VersionNumber& install
 // The first line of a version file: at most 126 bytes, cut at the first carriage return, line
 // feed or zero byte. Nothing when the file cannot be opened.
 std::optional<std::string> ReadVersionLine(const std::string& path);
+// The same line of a version file's bytes.
+std::string FirstVersionLine(std::string_view bytes);
+
+// A version number as one message parameter, and back: major in the high 32 bits.
+uint64_t PackVersion(const VersionNumber& version);
+VersionNumber UnpackVersion(uint64_t packed);
 
 }  // namespace mc

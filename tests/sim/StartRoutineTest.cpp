@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/LauncherApp.h"
 #include "platform/Codepage.h"
 #include "platform/Files.h"
@@ -208,6 +211,58 @@ TEST_F(StartRoutine, TheShortcutStartsTheProgramInItsFolderAndItsNameStaysInTheD
   const auto entry = ReadWholeFile(dir / "desktop/configautostartx.desktop");
   ASSERT_TRUE(entry);
   EXPECT_NE(entry->find("\nPath=" + dir / "app" + "\n"), std::string::npos) << *entry;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A program installed with a menu entry of its own (a package's, or a per-user install's) has
+// its shortcut already: the start writes none. The entry counts when it is named after the
+// program and starts that very file, through a link too.
+TEST_F(StartRoutine, AnInstalledMenuEntryOfTheProgramIsItsShortcut) {
+  InstallClient(test::MakeZip(test::SkinEntries(Cg())), 0, "lib/game/game");
+  const ScopedEnvironment userData("XDG_DATA_HOME", dir / "data");
+  const ScopedEnvironment systemData("XDG_DATA_DIRS", dir / "system");
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_symlink(dir / "lib/game/game", dir / "bin/game");
+  std::filesystem::create_directories(dir / "data/applications");
+  std::filesystem::create_directories(dir / "system/applications");
+  const std::string link = dir / "desktop/传奇.desktop";
+  struct Case {
+    std::string entry;
+    std::string exec;
+    bool shortcutWritten;
+  };
+  const std::vector<Case> cases = {
+      {"data/applications/game.desktop", dir / "bin/game", false},        // per user, through the command's link
+      {"system/applications/game.desktop", dir / "lib/game/game", false},  // a package's
+      {"data/applications/game.desktop", dir / "lib/game/other", true},    // another program's
+      {"data/applications/other.desktop", dir / "lib/game/game", true},    // not named after the program
+  };
+  for (const Case& c : cases) {
+    for (const char* old : {"data/applications/game.desktop", "data/applications/other.desktop",
+                            "system/applications/game.desktop"})
+      RemoveFile(dir / old);
+    RemoveFile(link);
+    std::filesystem::create_directories(std::filesystem::path(dir / c.entry).parent_path());
+    WriteLink(dir / c.entry, c.exec, "x");
+    Start();
+    EXPECT_EQ(PathHasAttributes(link), c.shortcutWritten) << c.entry << " -> " << c.exec;
+  }
 }
 
 TEST_F(StartRoutine, ProgramNotNamedAfterTheShortcutRewritesItEveryStart) {

@@ -1,6 +1,8 @@
 // Desktop shortcuts as XDG desktop entries; shared by every backend.
 #include "platform/host/DesktopEntry.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Files.h"
@@ -70,7 +72,48 @@ std::string FirstExecArgument(const std::string& exec) {
   return out;
 }
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The same file for both paths, once links are followed; a path that cannot be resolved is
+// compared as it is written.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const auto canonicalA = std::filesystem::canonical(a, ec);
+  if (ec) return a == b;
+  const auto canonicalB = std::filesystem::canonical(b, ec);
+  return !ec && canonicalA == canonicalB;
+}
+
 }  // namespace
+
+std::vector<std::string> MenuEntryFolders() {
+  std::vector<std::string> folders;
+  std::string user = Environment("XDG_DATA_HOME");
+  if (user.empty() && !Environment("HOME").empty()) user = JoinPath(Environment("HOME"), ".local/share");
+  if (!user.empty()) folders.push_back(JoinPath(user, "applications"));
+  std::string system = Environment("XDG_DATA_DIRS");
+  if (system.empty()) system = "/usr/local/share:/usr/share";
+  std::istringstream parts(system);
+  std::string part;
+  while (std::getline(parts, part, ':')) {
+    // Only absolute folders count, as the base-directory specification says.
+    if (!part.empty() && part[0] == '/') folders.push_back(JoinPath(part, "applications"));
+  }
+  return folders;
+}
+
+bool HasMenuEntryFor(const std::string& program) {
+  const std::string name = std::filesystem::path(program).filename().string();
+  if (name.empty()) return false;
+  for (const std::string& folder : MenuEntryFolders()) {
+    const auto target = ReadLinkTarget(JoinPath(folder, name + ".desktop"));
+    if (target && !target->empty() && (*target)[0] == '/' && SameFile(*target, program)) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> ReadLinkTarget(const std::string& linkPath) {
   const auto text = ReadWholeFile(linkPath);

@@ -9,6 +9,7 @@
 #include "platform/sim/SimWindowPeer.h"
 #include "sim/launcher/LauncherTestSupport.h"
 #include "unit/update/support/LocalServer.h"
+#include "update/Version.h"
 
 namespace mc {
 namespace {
@@ -326,6 +327,39 @@ TEST(LauncherWindow, TheUpdateCheckReportsToTheCompanionWithoutEffect) {
     EXPECT_TRUE(m.platform.Failures().empty());
   }
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A newer version that cannot be put in place is the one outcome the player hears of: a box
+// over the launcher says which version exists, that nothing changed, and how to get it. The
+// same message from another checker than the launcher's is no outcome of its check.
+TEST(LauncherWindow, ANewerVersionThatCannotBeInstalledIsToldToThePlayer) {
+  Machine m(LauncherEntries(DefaultCg("server=\nversion=1.34\n")));
+  ASSERT_TRUE(m.StartUpToTheLauncher());
+  const UpdateChecker* checker = nullptr;
+  m.platform.Script([&] {
+    ASSERT_TRUE(m.platform.WaitForPosted(1, 20000));  // the check's own outcome: no server
+    checker = m.app->Updates().Checker();
+    const uint64_t companion = m.Companion().GetSafeHandle();
+    const uint64_t offered = PackVersion({1, 35});
+    m.platform.PostMessage(companion, kUpdateNeedsReinstall, reinterpret_cast<uintptr_t>(checker) + 1, offered);
+    m.platform.PostMessage(companion, kUpdateNeedsReinstall, reinterpret_cast<uintptr_t>(checker), offered);
+  });
+  m.platform.Script([&] {
+    ASSERT_EQ(m.platform.MessageBoxes().size(), 1u);
+    const auto& box = m.platform.MessageBoxes()[0];
+    EXPECT_EQ(box.owner, &m.Launcher());
+    EXPECT_EQ(GbkToUtf8(box.caption), "苍穹之城");
+    EXPECT_EQ(box.flags, kMbOk | kMbIconInformation);
+    const std::string text = GbkToUtf8(box.text);
+    EXPECT_NE(text.find("发现新版本 1.35（当前版本 1.34）"), std::string::npos) << text;
+    EXPECT_NE(text.find("本程序安装在 " + checker->programDirectory + "，"), std::string::npos) << text;
+    EXPECT_NE(text.find("安装包"), std::string::npos) << text;
+    EXPECT_FALSE(m.Launcher().ModalEnded());
+    m.platform.Desktop().RequestClose(m.Launcher());
+  });
+  EXPECT_EQ(m.app->RunLauncher().window, FirstWindow::kNone);
+  EXPECT_TRUE(m.platform.ExitCalls().empty());
+  EXPECT_TRUE(m.platform.Failures().empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "unit/update/support/Processes.h"
 #include "update/UpdateNames.h"
 #include "update/UpdateWorker.h"
+#include "update/Version.h"
 
 namespace mc {
 namespace {
@@ -294,12 +295,32 @@ TEST_F(UpdateCheck, AStartFromAnotherFolderKeepsEveryUpdateFileInTheProgramsFold
   EXPECT_NE(script.find("'" + start + "/" + kTickText + "game.new'"), std::string::npos) << script;
 }
 
-TEST_F(UpdateCheck, AProgramFolderThatCannotBeWrittenSkipsTheUpdateAndChangesNothing) {
-  // A folder in which no one may create a file, whatever their rights; the program in it is real.
+// A folder in which no one may create a file, whatever their rights, as a package's folder is
+// to the player; the program in it is real. The version file is read into memory; a newer
+// version is reported with its number, and nothing else is fetched or written.
+TEST_F(UpdateCheck, AProgramFolderThatCannotBeWrittenReportsANewerVersionAndChangesNothing) {
   platform.SetExecutablePath("/proc/self/exe");
-  Check();
-  EXPECT_EQ(OnlyOutcome(), kUpdateVersionDownloadFailed);
-  EXPECT_EQ(server.Requests().size(), 1u);
+  struct Case {
+    int status;
+    std::string text;
+    Posted expected;  // with the checker as first parameter
+  };
+  const std::vector<Case> cases = {
+      {200, "1.35\r\n", {kUpdateNeedsReinstall, 0, PackVersion({1, 35})}},
+      {200, "2.0", {kUpdateNeedsReinstall, 0, PackVersion({2, 0})}},
+      {200, "1.34\r\n", {kUpdateCurrent, 0, 0}},
+      {404, "1.35\r\n", {kUpdateVersionDownloadFailed, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    versionStatus = c.status;
+    versionText = c.text;
+    window.received.clear();
+    Check();
+    Posted expected = c.expected;
+    expected.wParam = checkerAddress;
+    EXPECT_EQ(window.received, std::vector<Posted>{expected}) << c.text << " " << c.status;
+  }
+  EXPECT_EQ(server.Requests().size(), cases.size());  // the version file only, once a check
   ExpectNothingChanged();
 }
 

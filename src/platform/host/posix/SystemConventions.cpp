@@ -1,5 +1,12 @@
 // This system's conventions for program files and desktop shortcuts: programs carry no
-// suffix, and shortcuts are XDG desktop entries.
+// suffix, shortcuts are XDG desktop entries, and an installed program's menu entry lies in the
+// XDG data folders.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/Files.h"
+#include "platform/InstalledProgram.h"
 #include "platform/Platform.h"
 #include "platform/host/DesktopEntry.h"
 
@@ -24,6 +31,19 @@ std::optional<std::string> Platform::ReadShortcutTarget(const std::string& path)
 
 bool Platform::WriteShortcut(const std::string& path, const ShortcutEntry& shortcut) const {
   return WriteLink(path, shortcut.target, shortcut.displayName, shortcut.workingDirectory);
+}
+
+bool HasInstalledMenuEntry(const std::string& programPath) { return HasMenuEntryFor(programPath); }
+
+// Tried rather than judged from the folder's mode: root may write where the mode says no, and
+// no one may write on a read-only file system or in /proc, whatever the mode says.
+bool CanWriteFolder(const std::string& folder) {
+  std::string probe = JoinPath(folder, ".write-check-XXXXXX");
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 }  // namespace mc
