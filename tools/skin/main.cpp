@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "tools/skin/Package.h"
 #include "tools/skin/SkinTool.h"
 
 namespace {
@@ -12,13 +13,34 @@ int Usage() {
                "       microclient-skin list FILE\n"
                "       microclient-skin dump FILE\n"
                "       microclient-skin check FILE\n"
-               "FILE is a branded client, a bare skin package or a config.zip.\n";
+               "       microclient-skin package BRANDED OUT_DIR [--name NAME] [--maintainer 'NAME <ADDRESS>']\n"
+               "FILE is a branded client, a bare skin package or a config.zip. package makes the\n"
+               "player's downloads of a branded client in OUT_DIR: a Debian package and a .tar.gz with\n"
+               "install.sh for other distributions.\n";
   return 2;
 }
 
 int Fail(const std::string& error) {
   std::cerr << "microclient-skin: " << error << '\n';
   return 1;
+}
+
+// package BRANDED OUT_DIR, then options in any order.
+int Package(int argc, char** argv) {
+  mc::tool::PackageOptions options;
+  for (int i = 4; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    if (option == "--name") options.name = argv[i + 1];
+    else if (option == "--maintainer") options.maintainer = argv[i + 1];
+    else return Usage();
+  }
+  mc::tool::PackageResult result;
+  std::string error;
+  if (!mc::tool::MakePackages(argv[2], argv[3], options, &result, &error)) return Fail(error);
+  std::cout << result.deb << '\t' << result.debBytes << " bytes, installed size " << result.installedKiB << " KiB\n"
+            << result.tarball << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -29,6 +51,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   std::string error;
   if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], &error) ? 0 : Fail(error);
+  if (command == "package" && argc >= 4) return Package(argc, argv);
   if (command == "attach" && argc == 5) return Attach(argv[2], argv[3], argv[4], &error) ? 0 : Fail(error);
   if ((command == "list" || command == "dump" || command == "check") && argc == 3) {
     const auto skin = OpenAnySkin(argv[2], &error);
