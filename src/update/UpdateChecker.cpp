@@ -42,6 +42,8 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
   checker.programDirectoryWritable = !checker.programDirectory.empty() && CanWriteFolder(checker.programDirectory);
   checker.targetWindow = targetWindow;
   checker.userAgent = userAgent;
+  static std::atomic<uint64_t> lastId{0};
+  checker.id = ++lastId;
   return checker;
 }
 
@@ -49,7 +51,7 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
                      InstallTiming* timing) {
   const auto post = [&](UpdateOutcome outcome, uint64_t detail = 0) {
     // A window that has gone meanwhile simply receives nothing.
-    platform.PostMessage(checker.targetWindow, outcome, reinterpret_cast<uintptr_t>(&checker), detail);
+    platform.PostMessage(checker.targetWindow, outcome, checker.id, detail);
   };
   const auto job = [&](const std::string& path, const std::string& tick) {
     return DownloadJob{UrlOfPath(checker.server, checker.port, path),

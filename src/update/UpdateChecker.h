@@ -38,6 +38,9 @@ struct UpdateChecker {
   bool programDirectoryWritable = false;
   uint64_t targetWindow = 0;
   std::string userAgent;       // the application's display name
+  // Names this checker in the outcomes it posts (their first parameter), so that a window can
+  // tell its own checker's outcomes from another's. Unique within the run, never 0.
+  uint64_t id = 0;
 };
 
 // When an update that is ready is put in place. At first at once: the program ends and the new

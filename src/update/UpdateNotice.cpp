@@ -34,8 +34,7 @@ std::string UpdateNeedsReinstallText(uint64_t packedVersion, const std::string& 
 
 bool ShowUpdateNotice(Platform& platform, Window* owner, const UpdateChecker* checker, unsigned message,
                       uint64_t wParam, uint64_t lParam, const std::string& captionGbk) {
-  if (message != kUpdateNeedsReinstall || checker == nullptr || wParam != reinterpret_cast<uintptr_t>(checker))
-    return false;
+  if (message != kUpdateNeedsReinstall || checker == nullptr || wParam != checker->id) return false;
   platform.MessageBox(owner, UpdateNeedsReinstallText(lParam, checker->localVersion, checker->programDirectory),
                       captionGbk, kMbOk | kMbIconInformation);
   return true;

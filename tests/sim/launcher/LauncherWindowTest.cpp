@@ -341,8 +341,8 @@ TEST(LauncherWindow, ANewerVersionThatCannotBeInstalledIsToldToThePlayer) {
     checker = m.app->Updates().Checker();
     const uint64_t companion = m.Companion().GetSafeHandle();
     const uint64_t offered = PackVersion({1, 35});
-    m.platform.PostMessage(companion, kUpdateNeedsReinstall, reinterpret_cast<uintptr_t>(checker) + 1, offered);
-    m.platform.PostMessage(companion, kUpdateNeedsReinstall, reinterpret_cast<uintptr_t>(checker), offered);
+    m.platform.PostMessage(companion, kUpdateNeedsReinstall, checker->id + 1, offered);
+    m.platform.PostMessage(companion, kUpdateNeedsReinstall, checker->id, offered);
   });
   m.platform.Script([&] {
     ASSERT_EQ(m.platform.MessageBoxes().size(), 1u);

@@ -90,13 +90,13 @@ class UpdateCheck : public ::testing::Test {
     worker.Start(platform, CreateUpdateChecker(platform, window.GetSafeHandle(), "1.34", serverName, server.Port(),
                                                versionUrl, "/update/game.new", "game"));
     worker.Wait();
-    checkerAddress = reinterpret_cast<uintptr_t>(worker.Checker());
+    checkerId = worker.Checker()->id;
     platform.DeliverPosted();
   }
 
-  // The message the check posted as its only one, with the checker and 0 as its parameters.
+  // The message the check posted as its only one, with the checker's id and 0 as its parameters.
   std::optional<unsigned> OnlyOutcome() const {
-    if (window.received.size() != 1 || window.received[0].wParam != checkerAddress || window.received[0].lParam != 0) {
+    if (window.received.size() != 1 || window.received[0].wParam != checkerId || window.received[0].lParam != 0) {
       return std::nullopt;
     }
     return window.received[0].message;
@@ -130,7 +130,7 @@ class UpdateCheck : public ::testing::Test {
   bool announceLength = true;
   SimPlatform platform;
   OutcomeWindow window{platform};
-  uintptr_t checkerAddress = 0;
+  uint64_t checkerId = 0;
 };
 
 struct VersionCase {
@@ -317,7 +317,7 @@ TEST_F(UpdateCheck, AProgramFolderThatCannotBeWrittenReportsANewerVersionAndChan
     window.received.clear();
     Check();
     Posted expected = c.expected;
-    expected.wParam = checkerAddress;
+    expected.wParam = checkerId;
     EXPECT_EQ(window.received, std::vector<Posted>{expected}) << c.text << " " << c.status;
   }
   EXPECT_EQ(server.Requests().size(), cases.size());  // the version file only, once a check
