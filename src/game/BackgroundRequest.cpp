@@ -15,7 +15,9 @@ std::shared_ptr<BackgroundRequest> BackgroundRequest::Start(Platform& platform, 
                                                             uint64_t tag, std::string url, HttpOptions options) {
   auto request = std::make_shared<BackgroundRequest>(platform, window, message, tag);
   try {
-    std::thread([request, url, options]() mutable { request->Run(url, std::move(options)); }).detach();
+    std::thread([request, url = std::move(url), options = std::move(options)]() mutable {
+      request->Run(url, std::move(options));
+    }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the request runs here, and its answer still comes as a message.
     request->Run(url, std::move(options));

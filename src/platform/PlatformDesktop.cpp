@@ -118,6 +118,7 @@ std::vector<Window*> Platform::ChildrenFrontToBack(const Window& parent) const {
   }
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Window*> children;
+  children.reserve(keyed.size());
   for (const auto& [key, child] : keyed) children.push_back(child);
   return children;
 }

@@ -20,7 +20,7 @@ Bitmap ProgramIcon(int size) {
       if (coverage <= 0) continue;
       const bool ring = r > 10.5 * scale && r < 13.5 * scale;
       const uint32_t rgb = ring ? 0xE0B659u : 0x1C2544u;
-      const auto a = static_cast<uint32_t>(coverage * 255 + 0.5);
+      const auto a = static_cast<uint32_t>(std::lround(coverage * 255));
       const auto channel = [&](int shift) { return (((rgb >> shift) & 0xFFu) * a / 255) << shift; };
       icon.SetPixel(x, y, (a << 24) | channel(16) | channel(8) | channel(0));
     }

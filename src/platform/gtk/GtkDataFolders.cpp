@@ -19,7 +19,7 @@ std::string InBaseFolder(const char* base) {
 // back to the program's generic name.
 std::string ProgramFolderName() {
   const char* name = g_get_prgname();
-  const std::string folder = name != nullptr ? name : "";
+  std::string folder = name != nullptr ? name : "";
   if (folder.empty() || folder == "." || folder == ".." || folder.find('/') != std::string::npos) {
     return "microclient";
   }
