@@ -1,85 +1,66 @@
-// The game window's sizing and display states: the frame's hit test, the sizing loop and its
-// minimum, dragging by the title band, and the maximised, restored and full-screen states.
-#include "game/GameDialog.h"
+// The game window's frame: the hit test, the sizing loop and its minimum, dragging, the double
+// click in the title band, and the maximised, restored and full-screen states.
+#include "game/GameFrame.h"
 
-#include "game/GameGeometry.h"
+#include "game/GameDialog.h"
+#include "platform/Canvas.h"
 #include "platform/Platform.h"
 #include "skin/Configuration.h"
-#include "state/ChatState.h"
 
 namespace mc {
 
-CxSkinButton* CGameDialog::FirstButtonOfKind(int kind) const {
-  for (const auto& button : titleButtons_) {
-    if (context_.config.gameButtons[static_cast<size_t>(button->entryNumber)].type == kind) {
-      return button.get();
-    }
-  }
-  return nullptr;
+GameFrame::GameFrame(CGameDialog& game, const Configuration& config) : game_(game), config_(config), drag_(game) {}
+
+FrameState GameFrame::State() const {
+  if (fullScreen_) return FrameState::kFullScreen;
+  return maximised_ ? FrameState::kMaximised : FrameState::kRestored;
 }
 
-void CGameDialog::ShowChatButtonIfNamed() {
-  if (chatButton_ && !context_.chat.agentName.empty()) chatButton_->ShowWindow(ShowState::kShowNormal);
-}
-
-// Not the desktop's maximised state: both states are shown normally with rectangles of their
-// own, so the flag alone decides whether the frame sizes and drags.
-void CGameDialog::MaximizeWindow() {
-  if (restoreKnown_ && !maximised_) restorePlacement_ = GetWindowPlacement();
+void GameFrame::MaximizeWindow() {
+  if (restoreKnown_ && !maximised_) restorePlacement_ = game_.GetWindowPlacement();
   maximised_ = true;
-  const Rect work = GetPlatform().GetWorkArea();
-  if (CxSkinButton* restore = FirstButtonOfKind(kKindRestore)) restore->ShowWindow(ShowState::kShowNormal);
-  if (toggle_) toggle_->ShowWindow(ShowState::kShowNormal);
-  ShowChatButtonIfNamed();
-  if (CxSkinButton* maximise = FirstButtonOfKind(kKindMaximise)) maximise->ShowWindow(ShowState::kHide);
-  SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, work});
+  const Rect work = game_.GetPlatform().GetWorkArea();
+  game_.TitleBar().ShowMaximised();
+  game_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, work});
 }
 
-void CGameDialog::RestoreWindow() {
+void GameFrame::RestoreWindow() {
   maximised_ = false;
   if (!restoreKnown_) {
-    const Configuration& config = context_.config;
-    restorePlacement_.normalPosition = FirstRestoreRect(GetPlatform().GetWorkArea(), config.minGameWidth, config.minGameHeight);
+    restorePlacement_.normalPosition =
+        FirstRestoreRect(game_.GetPlatform().GetWorkArea(), config_.minGameWidth, config_.minGameHeight);
     restoreKnown_ = true;
   }
-  if (CxSkinButton* restore = FirstButtonOfKind(kKindRestore)) restore->ShowWindow(ShowState::kHide);
-  if (CxSkinButton* maximise = FirstButtonOfKind(kKindMaximise)) maximise->ShowWindow(ShowState::kShowNormal);
-  MoveWindow(restorePlacement_.normalPosition, true);
+  game_.TitleBar().ShowRestored();
+  game_.MoveWindow(restorePlacement_.normalPosition, true);
 }
 
-// Full screen keeps the maximised flag, so leaving it returns to the state before. The account
-// bar stays as it is.
-void CGameDialog::EnterFullScreen() {
-  savedPlacement_ = GetWindowPlacement();
+// The account bar stays as it is.
+void GameFrame::EnterFullScreen() {
+  savedPlacement_ = game_.GetWindowPlacement();
   if (!maximised_) restorePlacement_ = savedPlacement_;
-  const Rect window = GetWindowRect();
-  const Rect clientOnScreen = Rect::At(ClientToScreen(Point{}), GetClientRect().GetSize());
-  const Rect fullScreen = FullScreenRect(window, clientOnScreen, GetPlatform().GetScreenSize());
-  if (chatButton_) chatButton_->ShowWindow(ShowState::kHide);
-  if (toggle_) toggle_->ShowWindow(ShowState::kHide);
-  for (const auto& button : titleButtons_) button->ShowWindow(ShowState::kHide);
-  if (logo_) logo_->ShowWindow(ShowState::kHide);
-  if (browser_) browser_->MoveWindow(Rect::At(Point{}, fullScreen.GetSize()), true);
-  ShowWindow(ShowState::kHide);
+  const Rect window = game_.GetWindowRect();
+  const Rect clientOnScreen = Rect::At(game_.ClientToScreen(Point{}), game_.GetClientRect().GetSize());
+  const Rect fullScreen = FullScreenRect(window, clientOnScreen, game_.GetPlatform().GetScreenSize());
+  game_.TitleBar().HideForFullScreen();
+  if (CWebBrowserEx* browser = game_.Browser()) browser->MoveWindow(Rect::At(Point{}, fullScreen.GetSize()), true);
+  game_.ShowWindow(ShowState::kHide);
   fullScreen_ = true;
   // The desktop learns of it while the window is hidden, so the window comes back over panels.
-  SetFullScreenState(true);
-  SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, fullScreen});
+  game_.SetFullScreenState(true);
+  game_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, fullScreen});
 }
 
-void CGameDialog::LeaveFullScreen() {
+void GameFrame::LeaveFullScreen() {
   // The page leaves its own full screen with the window.
   fullScreenForPage_ = false;
-  if (browser_) browser_->LeavePageFullScreen();
-  if (toggle_) toggle_->ShowWindow(ShowState::kShowNormal);
-  ShowChatButtonIfNamed();
-  for (const auto& button : titleButtons_) button->ShowWindow(ShowState::kShowNormal);
-  if (logo_) logo_->ShowWindow(ShowState::kShowNormal);
+  if (CWebBrowserEx* browser = game_.Browser()) browser->LeavePageFullScreen();
+  game_.TitleBar().ShowAfterFullScreen();
   fullScreen_ = false;
-  SetFullScreenState(false);
-  MoveWindow(savedPlacement_.normalPosition, true);
-  ShowWindow(ShowState::kHide);
-  SetWindowPlacement(savedPlacement_);
+  game_.SetFullScreenState(false);
+  game_.MoveWindow(savedPlacement_.normalPosition, true);
+  game_.ShowWindow(ShowState::kHide);
+  game_.SetWindowPlacement(savedPlacement_);
   if (maximised_) {
     MaximizeWindow();
   } else {
@@ -87,65 +68,68 @@ void CGameDialog::LeaveFullScreen() {
   }
   // The state may come back at the full-screen size (a work area without panels is the
   // screen), and then no resize lays the children out.
-  LayoutControls();
+  game_.LayoutControls();
+}
+
+void GameFrame::ToggleFullScreen() {
+  if (fullScreen_) {
+    LeaveFullScreen();
+  } else {
+    EnterFullScreen();
+  }
 }
 
 // An element of the page asks for the whole screen: the window goes to its full screen (as with
 // the full-screen key), so the element covers the screen; when the page leaves it (its own exit,
 // or Escape), the window goes back to the state it came from. A window in full screen already
 // stays so when the page leaves.
-bool CGameDialog::OnPageFullScreen(const BrowserEvent& event, bool entering) {
-  if (event.controlId != kBrowserId) return false;
+void GameFrame::PageFullScreen(bool entering) {
   if (entering) {
     if (!fullScreen_) {
       EnterFullScreen();
       fullScreenForPage_ = true;
     }
-    return true;
+    return;
   }
   if (fullScreenForPage_ && fullScreen_) LeaveFullScreen();
   fullScreenForPage_ = false;
-  return true;
 }
 
-HitTest CGameDialog::OnNcHitTest(Point screen) {
+HitTest GameFrame::OnNcHitTest(Point screen) const {
   if (fullScreen_ || maximised_) return HitTest::kClient;
-  return FrameHitTest(screen, GetWindowRect(), pieces_.sizes);
+  return FrameHitTest(screen, game_.GetWindowRect(), pieces_.sizes);
 }
 
-void CGameDialog::OnNcLButtonDown(HitTest hit, Point) {
-  if (const std::optional<SizingEdge> edge = SizingEdgeOf(hit)) BeginResizeDrag(*edge);
+void GameFrame::OnNcLButtonDown(HitTest hit) {
+  if (const std::optional<SizingEdge> edge = SizingEdgeOf(hit)) game_.BeginResizeDrag(*edge);
 }
 
-bool CGameDialog::OnSetCursor(HitTest hit) {
-  SetCursor(SizingCursorOf(hit));
+void GameFrame::OnSizing(Rect& proposed) const { ClampToMinimum(proposed, minimum_); }
+
+bool GameFrame::OnDoubleClick(const Message& msg) {
+  if (msg.kind != MessageKind::kLButtonDblClk || fullScreen_) return false;
+  const int top = game_.GetWindowPlacement().normalPosition.top;
+  const Window* target = msg.window != nullptr ? msg.window : &game_;
+  const int y = target->ClientToScreen(msg.point).y;
+  if (y <= top || y >= top + pieces_.sizes[kEdgeTop].cy) return false;
+  if (maximised_) {
+    RestoreWindow();
+  } else {
+    MaximizeWindow();
+  }
   return true;
 }
 
-void CGameDialog::OnSizing(SizingEdge edge, Rect& proposed) {
-  Dialog::OnSizing(edge, proposed);
-  ClampToMinimum(proposed, minimum_);
+// Only the restored window follows the pointer; the others fill their area.
+bool GameFrame::OnMouseMove(unsigned flags, Point point) {
+  return drag_.MouseMove(flags, point, maximised_ || fullScreen_ ? DragAllowed::kNo : DragAllowed::kYes);
 }
 
-void CGameDialog::OnLButtonDown(unsigned flags, Point point) {
-  SetCapture();
-  Dialog::OnLButtonDown(flags, point);
-}
-
-void CGameDialog::OnLButtonUp(unsigned flags, Point point) {
-  if (HasCapture()) GetPlatform().ReleaseCapture();
-  Dialog::OnLButtonUp(flags, point);
-}
-
-// While the left button alone is held, the window follows the pointer: the last point seen is
-// the one from before the press, so the window keeps the pointer where it was pressed.
-void CGameDialog::OnMouseMove(unsigned flags, Point point) {
-  if (flags == kMkLButton && !maximised_ && !fullScreen_ && point != lastSeen_) {
-    MoveWindow(GetWindowRect().Offset(point.x - lastSeen_.x, point.y - lastSeen_.y), true);
-    return;
+void GameFrame::PaintPieces(Canvas& canvas, Size client) const {
+  for (const PiecePlacement& placement : FramePlacements(pieces_.sizes, client, State())) {
+    const Bitmap& piece = pieces_.bitmaps[placement.piece];
+    canvas.StretchBitmap(piece, Rect{0, 0, piece.Width(), piece.Height()}, placement.dest);
   }
-  lastSeen_ = point;
-  Dialog::OnMouseMove(flags, point);
 }
 
 }  // namespace mc
