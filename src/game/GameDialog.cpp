@@ -1,5 +1,5 @@
-// The game window: its object, its initialisation, the commands of its buttons and the close
-// question.
+// The game window: its object, its initialisation and the commands of its buttons, which it
+// hands to its parts.
 #include "game/GameDialog.h"
 
 #include <algorithm>
