@@ -38,7 +38,7 @@ void WithRestoredGameWindow(const std::function<void(mc::CGameDialog&)>& measure
   platform.Script([&] {
     game.RestoreWindow();
     game.MoveWindow(kWindow);
-    if (!game.IsInitialised() || game.IsMaximised()) throw std::runtime_error("no restored game window");
+    if (!game.IsInitialised() || game.Frame().IsMaximised()) throw std::runtime_error("no restored game window");
     measure(game);
     game.EndDialog(0);
   });

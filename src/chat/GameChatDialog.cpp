@@ -20,7 +20,8 @@ namespace mc {
 CGameChatDialog::CGameChatDialog(Platform& platform, const ChatContext& context)
     : Dialog(platform, res::ChatDialogTemplate()),
       context_(context),
-      scriptObject_(std::make_unique<GameChatCallback>(*this)) {}
+      scriptObject_(std::make_unique<GameChatCallback>(*this)),
+      drag_(*this) {}
 
 // The children go while this object can still hear of it; the script object goes after the
 // browser that hands it to the page.
@@ -172,23 +173,18 @@ bool CGameChatDialog::OnSetCursor(HitTest hit) {
 }
 
 void CGameChatDialog::OnLButtonDown(unsigned flags, Point point) {
-  SetCapture();
+  drag_.ButtonDown();
   Dialog::OnLButtonDown(flags, point);
 }
 
 void CGameChatDialog::OnLButtonUp(unsigned flags, Point point) {
-  if (HasCapture()) GetPlatform().ReleaseCapture();
+  drag_.ButtonUp();
   Dialog::OnLButtonUp(flags, point);
 }
 
-// While the left button alone is held, the window follows the pointer: the last point seen is
-// the one from before the press, so the window keeps the pointer where it was pressed.
+// The window moves by its whole client area, the title band included.
 void CGameChatDialog::OnMouseMove(unsigned flags, Point point) {
-  if (flags == kMkLButton && point != lastSeen_) {
-    MoveWindow(GetWindowRect().Offset(point.x - lastSeen_.x, point.y - lastSeen_.y), true);
-    return;
-  }
-  lastSeen_ = point;
+  if (drag_.MouseMove(flags, point, DragAllowed::kYes)) return;
   Dialog::OnMouseMove(flags, point);
 }
 

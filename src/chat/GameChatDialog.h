@@ -10,6 +10,7 @@
 #include "platform/ScriptValue.h"
 #include "ui/EdgePieces.h"
 #include "ui/SkinButton.h"
+#include "ui/WindowDrag.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"
 
@@ -97,7 +98,7 @@ class CGameChatDialog : public Dialog {
   EdgePieces pieces_;
   Font titleFont_;
   Colour titleColour_;
-  Point lastSeen_;  // the drag's last client point seen while not dragging
+  WindowDrag drag_;
 };
 
 }  // namespace mc

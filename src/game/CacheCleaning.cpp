@@ -1,13 +1,14 @@
 // Cleaning the browser cache from the game window, after the player's OK.
+#include "game/GameCommands.h"
 #include "game/GameDialog.h"
 #include "platform/Platform.h"
 #include "skin/Configuration.h"
 
 namespace mc {
 
-void CGameDialog::ConfirmCleanCache() {
+void GameCommands::ConfirmCleanCache() {
   const Configuration& config = context_.config;
-  if (GetPlatform().MessageBox(this, config.clearFlashMsg, config.clearFlashTitle, kQuestionStyle) == kIdOk) {
+  if (game_.GetPlatform().MessageBox(&game_, config.clearFlashMsg, config.clearFlashTitle, kQuestionStyle) == kIdOk) {
     CleanUrlCache();
   }
 }
@@ -15,6 +16,6 @@ void CGameDialog::ConfirmCleanCache() {
 // Every entry of the disk and memory cache that all the program's pages share goes, for every
 // site; cookies and the pages' stored data stay. Nothing is shown afterwards either way: a cache
 // that could not be cleaned leaves the pages as they were.
-void CGameDialog::CleanUrlCache() { GetPlatform().CleanBrowserCache(); }
+void GameCommands::CleanUrlCache() { game_.GetPlatform().CleanBrowserCache(); }
 
 }  // namespace mc

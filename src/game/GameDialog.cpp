@@ -1,5 +1,5 @@
-// The game window: its object, its initialisation, the commands of its buttons and the close
-// question.
+// The game window: its object, its initialisation and the commands of its buttons, which it
+// hands to its parts.
 #include "game/GameDialog.h"
 
 #include <algorithm>
@@ -9,14 +9,11 @@
 #include "game/GameDialogCallback.h"
 #include "game/GameGeometry.h"
 #include "platform/Codepage.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "res/GameTemplates.h"
 #include "skin/ConfigSchema.h"
-#include "skin/ControlBounds.h"
 #include "skin/Configuration.h"
 #include "skin/SkinImages.h"
-#include "state/ChatState.h"
 
 namespace mc {
 
@@ -24,7 +21,10 @@ CGameDialog::CGameDialog(Platform& platform, const GameContext& context)
     : Dialog(platform, res::GameDialogTemplate()),
       context_(context),
       scriptObject_(std::make_unique<GameDialogCallback>(*this)),
-      commands_(std::make_unique<CommandDispatcher>(*this, context)) {}
+      commands_(std::make_unique<CommandDispatcher>(*this, context)),
+      frame_(*this, context.config),
+      titleBar_(*this, context),
+      windowCommands_(*this, context) {}
 
 // The children go while this object can still hear of it; the script object goes after the
 // browser that hands it to the page.
@@ -52,30 +52,21 @@ bool CGameDialog::Initialise() {
   accountBar_->CreateBar(*this);
   icon_ = res::ProgramIcon();
   SetIcon(icon_);
-  titleFont_ = platform.GetMenuFont();
-  titleFont_.weight = 700;
-  welcomeFont_ = titleFont_;
-  welcomeCharWidth_ = platform.GetFontMetrics(welcomeFont_).averageCharWidth;
+  titleBar_.LoadFonts();
 
   const Rect work = platform.GetWorkArea();
   MoveWindow(work, true);
-  minimum_ = Size{std::min<int32_t>(work.Width(), config.minGameWidth), std::min<int32_t>(work.Height(), config.minGameHeight)};
+  const Size minimum{std::min<int32_t>(work.Width(), config.minGameWidth), std::min<int32_t>(work.Height(), config.minGameHeight)};
+  frame_.SetMinimumSize(minimum);
   // Desktops whose sizing loop the window cannot follow keep to the minimum themselves.
-  SetMinimumSize(minimum_);
+  SetMinimumSize(minimum);
   SetWindowText(config.title);
 
   std::optional<Bitmap> sheet = LoadSkinImage(config, platform, entry::kStyleSheet);
   if (!sheet) return false;
-  pieces_ = CutEdgePieces(config, *sheet);
+  frame_.SetPieces(CutEdgePieces(config, *sheet));
   if (!CreateBrowser(work)) return false;
-  if (!CreateTitleButtons(*sheet, work)) return false;
-  sheet.reset();
-  if (!CreateAccountBarToggle()) return false;
-  if (!CreateChatButton()) return false;
-  if (!CreateLogo()) return false;
-
-  titleText_ = CutToField(config.title, kTitleField);
-  titleColour_ = Colour::FromColorRef(static_cast<uint32_t>(config.titleColor));
+  if (!titleBar_.Create(*sheet, work)) return false;
   ModifyStyleEx(0, kExStyleAppWindow);
 
   BindFunctionKeys();
@@ -86,7 +77,7 @@ bool CGameDialog::Initialise() {
 }
 
 bool CGameDialog::CreateBrowser(const Rect& work) {
-  const EdgeSizes& s = pieces_.sizes;
+  const EdgeSizes& s = frame_.Sizes();
   const Rect rect{s[kEdgeLeft].cx, s[kEdgeTop].cy, work.Width() - s[kEdgeRight].cx, work.Height() - s[kEdgeBottom].cy};
   browser_ = std::make_unique<CWebBrowserEx>(GetPlatform());
   if (!browser_->CreateControl(rect, this, kBrowserId, true)) return false;
@@ -99,18 +90,6 @@ bool CGameDialog::CreateBrowser(const Rect& work) {
   browser_->Navigate(gameUrl_);
   browser_->SetSilent(true);
   page_.AttachDocument(browser_->GetDocument());
-  return true;
-}
-
-bool CGameDialog::CreateLogo() {
-  std::optional<Bitmap> image = LoadSkinImage(context_.config, GetPlatform(), entry::kLogo);
-  if (!image) return false;
-  logo_ = std::make_unique<StaticPicture>(GetPlatform());
-  const Configuration& config = context_.config;
-  if (!logo_->Create(ControlRect(config.logx, config.logy, image->Width(), image->Height()), this, kLogoId, true)) {
-    return false;
-  }
-  logo_->SetBitmap(std::move(*image));
   return true;
 }
 
@@ -129,52 +108,39 @@ void CGameDialog::OnOK() { OnCancel(); }
 
 void CGameDialog::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
   if (commands_->OnPostedMessage(message, wParam, lParam)) return;
-  if (OnTrayMessage(message, wParam, lParam)) return;
+  if (windowCommands_.OnPostedMessage(message, wParam, lParam)) return;
   Dialog::OnPostedMessage(message, wParam, lParam);
 }
 
-void CGameDialog::OnCancel() {
-  Platform& platform = GetPlatform();
-  if (platform.MessageBox(this, context_.config.closeMsg, platform.ApplicationName(), kQuestionStyle) == kIdOk) {
-    EndDialog(kIdOk);
-  }
-}
+void CGameDialog::OnCancel() { windowCommands_.ConfirmClose(); }
 
 bool CGameDialog::OnCommand(int id, int notifyCode) {
   if (notifyCode == kButtonClicked) {
     switch (id) {
-      case kTitleButtonIdBase + kKindClose: OnOK(); return true;
-      case kTitleButtonIdBase + kKindMaximise: MaximizeWindow(); return true;
-      case kTitleButtonIdBase + kKindMinimise: ShowWindow(ShowState::kMinimize); return true;
-      case kTitleButtonIdBase + kKindBossKey: HideToTray(); return true;
-      case kTitleButtonIdBase + kKindRestore: RestoreWindow(); return true;
-      case kTitleButtonIdBase + kKindSettings: ShowSettingsMenu(); return true;
-      case kAccountBarToggleId: ToggleAccountBar(); return true;
-      case kChatButtonId: ChatButtonClicked(); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindClose: OnOK(); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise: MaximizeWindow(); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMinimise: ShowWindow(ShowState::kMinimize); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindBossKey: HideToTray(); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore: RestoreWindow(); return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindSettings: ShowSettingsMenu(); return true;
+      case GameTitleBar::kAccountBarToggleId: ToggleAccountBar(); return true;
+      case GameTitleBar::kChatButtonId: titleBar_.ChatButtonClicked(); return true;
       default: break;
     }
   }
-  if (RunMenuCommand(id)) return true;
+  if (windowCommands_.RunMenuCommand(id)) return true;
   return Dialog::OnCommand(id, notifyCode);
 }
 
 bool CGameDialog::PreTranslateMessage(const Message& msg) {
   if (msg.kind == MessageKind::kKeyDown && (msg.key == kVkReturn || msg.key == kVkEscape)) return false;
   if (RunFunctionKey(msg)) return true;
-  if (msg.kind == MessageKind::kLButtonDblClk && !fullScreen_) {
-    const int top = GetWindowPlacement().normalPosition.top;
-    const Window* target = msg.window != nullptr ? msg.window : this;
-    const int y = target->ClientToScreen(msg.point).y;
-    if (y > top && y < top + pieces_.sizes[kEdgeTop].cy) {
-      if (maximised_) {
-        RestoreWindow();
-      } else {
-        MaximizeWindow();
-      }
-      return true;
-    }
-  }
+  if (frame_.OnDoubleClick(msg)) return true;
   return Dialog::PreTranslateMessage(msg);
+}
+
+void CGameDialog::RefreshPage() {
+  if (browser_) browser_->Refresh();
 }
 
 void CGameDialog::ToggleAccountBar() {

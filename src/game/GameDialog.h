@@ -1,21 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "chat/ChatHost.h"
-#include "game/FunctionKeys.h"
+#include "game/GameCommands.h"
 #include "game/GameContext.h"
+#include "game/GameFrame.h"
 #include "game/LoginDlg.h"
+#include "game/TitleBar.h"
 #include "platform/Dialog.h"
-#include "platform/Font.h"
-#include "platform/MessageBox.h"
-#include "platform/StaticPicture.h"
-#include "platform/TrayIcon.h"
-#include "ui/EdgePieces.h"
-#include "ui/SkinButton.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"
 
@@ -24,7 +18,6 @@ namespace mc {
 class CGameChatDialog;
 class CommandDispatcher;
 class GameDialogCallback;
-struct GameButtonEntry;
 
 // The window the game runs in: a borderless top-level window whose whole surface the program
 // draws. A frame of eight pieces cut from the skin's sprite sheet, the title and the welcome
@@ -32,28 +25,14 @@ struct GameButtonEntry;
 // toggle and the chat button, and inside the frame the browser with the game page. It resizes
 // by its sides and corners, moves by its title band, and has three display states of
 // its own: restored, maximised to the work area (where it opens) and full screen.
+//
+// The window receives the desktop's messages and hands them to its parts: the frame with its
+// display states (GameFrame), the title band (GameTitleBar) and the commands of the menu, the
+// function keys and the notification-area icon (GameCommands). It keeps the browser, the
+// account bar and the chat window itself, and lays the parts out together.
 class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, public BrowserEventTable {
  public:
   static constexpr int kBrowserId = 170;
-  static constexpr int kTitleButtonIdBase = 180;  // + the button's kind
-  static constexpr int kAccountBarToggleId = 193;
-  static constexpr int kChatButtonId = 194;
-  static constexpr int kLogoId = 300;
-  // Kinds of configured title-bar buttons.
-  static constexpr int kKindLink = 1;
-  static constexpr int kKindClose = 5;
-  static constexpr int kKindMaximise = 6;
-  static constexpr int kKindMinimise = 7;
-  static constexpr int kKindBossKey = 8;
-  static constexpr int kKindRestore = 10;
-  static constexpr int kKindSettings = 11;
-  static constexpr int kKindServiceLink = 12;
-  // The title holds this many bytes with its terminating zero.
-  static constexpr size_t kTitleField = 256;
-  // The chat button's blinking: its caption changes at most this often, checked every tick.
-  static constexpr int kBlinkTimerId = 1;
-  static constexpr unsigned kBlinkTickMs = 10;
-  static constexpr uint32_t kBlinkPeriodMs = 500;
 
   CGameDialog(Platform& platform, const GameContext& context);
   ~CGameDialog() override;
@@ -62,11 +41,12 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   void SetGameUrl(const std::string& urlGbk);
   const std::string& GameUrl() const { return gameUrl_; }
 
-  // Display states.
-  void MaximizeWindow();
-  void RestoreWindow();
-  void EnterFullScreen();
-  void LeaveFullScreen();
+  // Display states (the frame's).
+  void MaximizeWindow() { frame_.MaximizeWindow(); }
+  void RestoreWindow() { frame_.RestoreWindow(); }
+  void EnterFullScreen() { frame_.EnterFullScreen(); }
+  void LeaveFullScreen() { frame_.LeaveFullScreen(); }
+  void ToggleFullScreen() { frame_.ToggleFullScreen(); }
   // Places the title-bar buttons, the chat button and the browser for the window's size.
   void LayoutControls();
   // Paints the frame, the title and the welcome line for the display state, and places the
@@ -75,10 +55,10 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
 
   // What the chat window reports: the agent's name (shown on the chat button, which appears),
   // and a message waiting (the button blinks until it is clicked).
-  void ShowAgentName(const std::string& nameGbk) override;
-  void StartBlinking() override;
+  void ShowAgentName(const std::string& nameGbk) override { titleBar_.ShowAgentName(nameGbk); }
+  void StartBlinking() override { titleBar_.StartBlinking(); }
   // F9 to F12 run what the skin binds to them (F1 to F8 stay the page's); true when consumed.
-  bool RunFunctionKey(const Message& msg) override;
+  bool RunFunctionKey(const Message& msg) override { return windowCommands_.RunFunctionKey(msg); }
   // Opens the customer-service chat window on the account's gsurl, hidden, after a login; the
   // window an earlier login opened goes first.
   void OpenChatWindow();
@@ -91,52 +71,30 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   // give the first customer-service button its link (";" becomes "&"), and put a suffix after
   // the title that the window paints (its taskbar caption stays).
   void EndAtOnce();
-  void SetServiceLink(const std::string& linkGbk);
+  void SetServiceLink(const std::string& linkGbk) { titleBar_.SetServiceLink(linkGbk); }
   void SetTitleSuffix(const std::string& textGbk);
+
+  // The window's commands besides its frame (the commands' part does them).
+  void ShowSettingsMenu() { windowCommands_.ShowSettingsMenu(); }
+  void RefreshPage();
+  void ConfirmCleanCache() { windowCommands_.ConfirmCleanCache(); }
+  void CleanUrlCache() { windowCommands_.CleanUrlCache(); }
+  void HideToTray() { windowCommands_.HideToTray(); }
+  void BindFunctionKeys() { windowCommands_.BindFunctionKeys(); }
+
+  // The window's parts and children.
+  GameFrame& Frame() { return frame_; }
+  const GameFrame& Frame() const { return frame_; }
+  GameTitleBar& TitleBar() { return titleBar_; }
+  const GameTitleBar& TitleBar() const { return titleBar_; }
+  GameCommands& WindowCommands() { return windowCommands_; }
   // Runs the page's commands in order; the script object hands each call to it.
   CommandDispatcher& Commands() const { return *commands_; }
-
-  // State, for the window's owner and tests.
-  bool IsInitialised() const { return initialised_; }
-  bool IsMaximised() const { return maximised_; }
-  bool IsFullScreen() const { return fullScreen_; }
-  // Full screen entered because the page asked for it (it ends when the page's does).
-  bool IsFullScreenForPage() const { return fullScreenForPage_; }
-  Size MinimumSize() const { return minimum_; }
-  const EdgeSizes& EdgeSizesOf() const { return pieces_.sizes; }
-  const EdgePieces& Pieces() const { return pieces_; }
+  GameDialogCallback& ScriptObject() const { return *scriptObject_; }
   CWebBrowserEx* Browser() const { return browser_.get(); }
-  const std::vector<std::unique_ptr<CxSkinButton>>& TitleButtons() const { return titleButtons_; }
-  CxSkinButton* AccountBarToggle() const { return toggle_.get(); }
-  CxSkinButton* ChatButton() const { return chatButton_.get(); }
-  StaticPicture* Logo() const { return logo_.get(); }
   LoginDlg* AccountBar() const { return accountBar_.get(); }
   bool AccountBarShown() const { return accountBarShown_; }
-  const std::string& TitleText() const { return titleText_; }
-  const Font& TitleFont() const { return titleFont_; }
-  bool IsBlinking() const { return blink_; }
-  const WindowPlacement& RestorePlacement() const { return restorePlacement_; }
-  GameDialogCallback& ScriptObject() const { return *scriptObject_; }
-
-  // The boss key's icon in the notification area: its id and the message its mouse events come as.
-  static constexpr unsigned kTrayIconId = 128;
-  static constexpr unsigned kTrayMessage = 2025;
-  // The window's questions: OK and Cancel with Cancel as the default, above every other window.
-  static constexpr unsigned kQuestionStyle = kMbOkCancel | kMbDefButton2 | kMbSystemModal | kMbTaskModal;
-  // The window's commands besides its frame: the settings menu and what its items do, the boss
-  // key, cache cleaning, and the function keys that the skin binds.
-  void ShowSettingsMenu();
-  void RefreshPage();
-  void ToggleFullScreen();
-  // Asks first; only OK cleans the cache.
-  void ConfirmCleanCache();
-  void CleanUrlCache();
-  // Hides the window and silences its page; ShowFromTray brings both back.
-  void HideToTray();
-  void ShowFromTray();
-  void BindFunctionKeys();
-  const FunctionKeyTable& FunctionKeys() const { return functionKeys_; }
-  const TrayIcon& TrayIconOf() const { return trayIcon_; }
+  bool IsInitialised() const { return initialised_; }
 
   bool WantsDoubleClicks() const override { return true; }
 
@@ -168,24 +126,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   // The steps of the initialisation; each that can fail stops it.
   bool Initialise();
   bool CreateBrowser(const Rect& workArea);
-  bool CreateTitleButtons(const Bitmap& sheet, const Rect& workArea);
-  bool CreateAccountBarToggle();
-  bool CreateChatButton();
-  bool CreateLogo();
-
-  // The first configured button of `kind`, or null.
-  CxSkinButton* FirstButtonOfKind(int kind) const;
-  void ShowChatButtonIfNamed();
   void ToggleAccountBar();
-  void ChatButtonClicked();
-  void Blink();
-  // Commands: the settings menu's items, the key rules, the notification-area icon's events.
-  bool RunMenuCommand(int id);
-  void RunAction(GameAction action);
-  bool OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam);
-  void OnTrayNotify(uint64_t iconId, MessageKind mouse);
-  void ShowTrayMenu();
-  std::string WelcomeLine() const;
 
   GameContext context_;
   std::string gameUrl_;
@@ -194,33 +135,12 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   Bitmap icon_;
   std::unique_ptr<CWebBrowserEx> browser_;
   CWebPage page_;
-  std::vector<std::unique_ptr<CxSkinButton>> titleButtons_;
-  std::unique_ptr<StaticPicture> logo_;
-  EdgePieces pieces_;
-  WindowPlacement savedPlacement_;    // taken when full screen was entered
-  WindowPlacement restorePlacement_;  // where restoring goes
-  std::string titleText_;
-  Font titleFont_;
-  Font welcomeFont_;
-  int welcomeCharWidth_ = 0;  // the welcome font's average character width, measured once
-  Colour titleColour_;
-  Size minimum_;
-  bool fullScreen_ = false;
-  bool fullScreenForPage_ = false;
-  bool maximised_ = false;
+  GameFrame frame_;
+  GameTitleBar titleBar_;
+  GameCommands windowCommands_;
   bool initialised_ = false;
-  bool restoreKnown_ = false;
   std::unique_ptr<LoginDlg> accountBar_;
   bool accountBarShown_ = false;
-  std::unique_ptr<CxSkinButton> toggle_;
-  Size toggleSize_;
-  std::unique_ptr<CxSkinButton> chatButton_;
-  bool blink_ = false;
-  bool blinkPhase_ = false;
-  std::optional<uint32_t> nextBlink_;  // set by the first tick
-  Point lastSeen_;                     // the drag's last client point seen while not dragging
-  FunctionKeyTable functionKeys_{};    // bound at the end of the initialisation
-  TrayIcon trayIcon_;                  // there from a boss key until the icon's menu closes
   std::unique_ptr<CGameChatDialog> chatWindow_;  // made by the first login, ends with this object
 };
 

@@ -1,5 +1,6 @@
 // The boss key: the game window hides behind an icon in the desktop's notification area, which
 // brings it back or offers to end the game.
+#include "game/GameCommands.h"
 #include "game/GameDialog.h"
 #include "game/WelcomeLine.h"
 #include "platform/Platform.h"
@@ -17,41 +18,41 @@ constexpr size_t kTipBytes = 63;
 
 // The window hides as it is: display state, page and chat window stay. A second press, with the
 // icon there already, hides the window all the same.
-void CGameDialog::HideToTray() {
-  trayIcon_.Add(*this, TrayIconSettings{kTrayIconId, kTrayMessage, res::ProgramIcon(),
+void GameCommands::HideToTray() {
+  trayIcon_.Add(game_, TrayIconSettings{kTrayIconId, kTrayMessage, res::ProgramIcon(),
                                         CutGbk(context_.config.notityTitle, kTipBytes)});
   if (!trayIcon_.IsShown()) {
     // No notification area took the icon: hidden, the running game would be out of the
     // player's reach. It goes to the taskbar instead.
     trayIcon_.Delete();
-    ShowWindow(ShowState::kMinimize);
+    game_.ShowWindow(ShowState::kMinimize);
     return;
   }
-  ShowWindow(ShowState::kHide);
+  game_.ShowWindow(ShowState::kHide);
   // A player who hides the game hides its sound, and the chat window that belongs to it.
-  if (browser_) browser_->SetMuted(true);
+  if (CWebBrowserEx* browser = game_.Browser()) browser->SetMuted(true);
   if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
     context_.chat.chatWindow->ShowWindow(ShowState::kHide);
   }
 }
 
 // Shown again from the tray, the game is heard again and its chat window comes back.
-void CGameDialog::ShowFromTray() {
-  ShowWindow(ShowState::kShow);
-  if (browser_) browser_->SetMuted(false);
+void GameCommands::ShowFromTray() {
+  game_.ShowWindow(ShowState::kShow);
+  if (CWebBrowserEx* browser = game_.Browser()) browser->SetMuted(false);
   if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
     context_.chat.chatWindow->ShowWindow(ShowState::kShowNormal);
   }
 }
 
-bool CGameDialog::OnTrayMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
+bool GameCommands::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
   if (message != kTrayMessage) return false;
   OnTrayNotify(wParam, TrayMouseMessage(lParam));
   return true;
 }
 
 // A left click brings the window back and keeps the icon; a right click offers the close.
-void CGameDialog::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
+void GameCommands::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
   if (iconId != kTrayIconId) return;
   switch (mouse) {
     case MessageKind::kLButtonUp:
@@ -62,15 +63,15 @@ void CGameDialog::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
 }
 
 // The icon goes once the menu closes, chosen or not; its one item asks the close question.
-void CGameDialog::ShowTrayMenu() {
-  Platform& platform = GetPlatform();
+void GameCommands::ShowTrayMenu() {
+  Platform& platform = game_.GetPlatform();
   PopupMenu menu;
   menu.AppendItem(kIdCancel, context_.config.notifyCloseTitle);
-  const int chosen = platform.TrackPopupMenu(menu, platform.GetCursorPos().value_or(Point{}), *this);
+  const int chosen = platform.TrackPopupMenu(menu, platform.GetCursorPos().value_or(Point{}), game_);
   trayIcon_.Delete();
-  if (chosen != 0) OnCommand(chosen, kButtonClicked);
+  if (chosen != 0) game_.SendCommand(chosen, kButtonClicked);
   // With its icon gone, a window still hidden would leave the game running out of reach.
-  if (!ModalEnded() && !IsWindowVisible()) ShowFromTray();
+  if (!game_.ModalEnded() && !game_.IsWindowVisible()) ShowFromTray();
 }
 
 }  // namespace mc

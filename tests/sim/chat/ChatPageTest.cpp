@@ -49,8 +49,8 @@ TEST(ChatPage, AnAgentNameIsTakenUpTo255BytesOfGbk) {
       EXPECT_EQ(page.FireScriptCall(u"getGsName", c.args), ScriptCallOutcome::kInvoked) << c.what;
       const std::string expected = c.taken ? Utf16ToGbk(name255) : "";
       EXPECT_EQ(m.chat.agentName, expected) << c.what;
-      EXPECT_EQ(game.ChatButton()->IsWindowVisible(), c.taken) << c.what;
-      EXPECT_EQ(game.ChatButton()->GetWindowText(), expected) << c.what;
+      EXPECT_EQ(game.TitleBar().ChatButton()->IsWindowVisible(), c.taken) << c.what;
+      EXPECT_EQ(game.TitleBar().ChatButton()->GetWindowText(), expected) << c.what;
       if (c.taken) {
         EXPECT_EQ(chat.GetWindowText(), expected + Utf8ToGbk("正在和您通话")) << c.what;
       }
@@ -69,13 +69,13 @@ TEST(ChatPage, ASecondAgentNameReplacesTheFirst) {
     page.FireScriptCall(u"getGsName", {ScriptValue::String(u"客服阿强")});
     const std::string name = Utf8ToGbk("客服阿强");
     EXPECT_EQ(m.chat.agentName, name);
-    EXPECT_EQ(game.ChatButton()->GetWindowText(), name);
-    EXPECT_TRUE(game.ChatButton()->IsWindowVisible());
+    EXPECT_EQ(game.TitleBar().ChatButton()->GetWindowText(), name);
+    EXPECT_TRUE(game.TitleBar().ChatButton()->IsWindowVisible());
     EXPECT_EQ(chat.GetWindowText(), name + Utf8ToGbk("正在和您通话"));
     EXPECT_FALSE(chat.IsWindowVisible());
     EXPECT_FALSE(m.chat.chatVisible);
 
-    m.ClickOn(*game.ChatButton());
+    m.ClickOn(*game.TitleBar().ChatButton());
     EXPECT_EQ(PaintedTitle(m, chat), name + Utf8ToGbk("正在和您通话"));
   });
 }
@@ -87,7 +87,7 @@ TEST(ChatPage, TheChatButtonTogglesTheWindowAndTheCloseButtonHidesIt) {
   m.Run([&](CGameDialog& game) {
     CGameChatDialog& chat = OpenChat(m, game);
     LoadChatPage(m, chat).FireScriptCall(u"getGsName", {ScriptValue::String(u"客服小美")});
-    CxSkinButton& button = *game.ChatButton();
+    CxSkinButton& button = *game.TitleBar().ChatButton();
     // Presses far enough apart not to make a double click.
     const auto press = [&](Window& target) {
       m.platform.Desktop().AdvanceTime(1000);
@@ -120,12 +120,12 @@ TEST(ChatPage, ANewMessageBlinksTheChatButtonUntilItIsPressed) {
     SimBrowserPeer& page = LoadChatPage(m, chat);
     page.FireScriptCall(u"getGsName", {ScriptValue::String(u"客服小美")});
     const std::string name = Utf8ToGbk("客服小美");
-    CxSkinButton& button = *game.ChatButton();
+    CxSkinButton& button = *game.TitleBar().ChatButton();
     m.ClickOn(button);
     ASSERT_TRUE(chat.IsWindowVisible());
 
     EXPECT_EQ(page.FireScriptCall(u"getNewMsg", {}), ScriptCallOutcome::kInvoked);
-    EXPECT_TRUE(game.IsBlinking());
+    EXPECT_TRUE(game.TitleBar().IsBlinking());
     std::vector<std::string> captions{button.GetWindowText()};
     for (int ms = 0; ms < 1200; ms += 10) {
       m.platform.Desktop().AdvanceTime(10);
@@ -134,7 +134,7 @@ TEST(ChatPage, ANewMessageBlinksTheChatButtonUntilItIsPressed) {
     EXPECT_EQ(captions, (std::vector<std::string>{name, "", name, ""}));
 
     m.ClickOn(button);
-    EXPECT_FALSE(game.IsBlinking());
+    EXPECT_FALSE(game.TitleBar().IsBlinking());
     EXPECT_EQ(button.GetWindowText(), name);
     EXPECT_FALSE(chat.IsWindowVisible());
   });

@@ -30,6 +30,6 @@ inline SimBrowserPeer& LoadChatPage(GameMachine& m, const CGameChatDialog& chat)
 }
 
 // The chat button's command, as a click on the button gives it, whether or not it shows.
-inline void PressChatButton(CGameDialog& game) { game.SendCommand(CGameDialog::kChatButtonId, kButtonClicked); }
+inline void PressChatButton(CGameDialog& game) { game.SendCommand(GameTitleBar::kChatButtonId, kButtonClicked); }
 
 }  // namespace mc::test

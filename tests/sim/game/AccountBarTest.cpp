@@ -47,7 +47,7 @@ TEST(AccountBar, TheServerFieldShowsTheServerInLightTextOverTheBackground) {
   GameMachine m(GameEntries(GameCg()));
   m.account.serverName = kNorth;
   m.Run([&](CGameDialog& game) {
-    m.ClickOn(*game.AccountBarToggle());
+    m.ClickOn(*game.TitleBar().AccountBarToggle());
     m.platform.Desktop().Settle();
     Edit& field = *game.AccountBar()->ServerField();
     EXPECT_EQ(field.GetWindowText(), Utf8ToGbk(kNorth));
@@ -105,7 +105,7 @@ TEST(AccountBar, ChangingServerLoadsTheChosenServerAndMakesItCurrent) {
   m.Run([&](CGameDialog& game) {
     LoginDlg& bar = *game.AccountBar();
     bar.RefreshAccountBar();
-    m.ClickOn(*game.AccountBarToggle());
+    m.ClickOn(*game.TitleBar().AccountBarToggle());
     const SimBrowserPeer& page = *m.platform.BrowserPeerOf(*game.Browser());
     const size_t before = page.Navigations().size();
     m.platform.ComboBoxPeerOf(*bar.ServerList())->Choose(2);
@@ -135,7 +135,7 @@ TEST(AccountBar, ChangingServerDoesNothingWithoutAUsableChoice) {
     m.Run([&](CGameDialog& game) {
       LoginDlg& bar = *game.AccountBar();
       bar.RefreshAccountBar();
-      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.TitleBar().AccountBarToggle());
       if (c.choose >= 0) m.platform.ComboBoxPeerOf(*bar.ServerList())->Choose(c.choose);
       const size_t before = m.platform.BrowserPeerOf(*game.Browser())->Navigations().size();
       m.ClickOn(*bar.ChangeServerButton());
@@ -156,7 +156,7 @@ TEST(AccountBar, LogoutTellsTheOperatorThenRestartsTheProgram) {
     m.account.logout_url = logoutUrl;
     const size_t seen = service.Targets().size();
     const int result = m.Run([&](CGameDialog& game) {
-      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.TitleBar().AccountBarToggle());
       m.ClickOn(*game.AccountBar()->LogoutButton());
       EXPECT_TRUE(DeliverPostedUntil(m, [&] { return game.ModalEnded(); })) << logoutUrl;
     });
@@ -182,13 +182,13 @@ TEST(AccountBar, TheWindowGoesOnWhileTheOperatorHearsOfTheLogout) {
     m.account.logout_url = service.Url() + "?type=logout";
     const auto start = std::chrono::steady_clock::now();
     m.Run([&](CGameDialog& game) {
-      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.TitleBar().AccountBarToggle());
       m.ClickOn(*game.AccountBar()->LogoutButton());
       ASSERT_TRUE(service.AwaitRequests(1));
       m.ClickOn(*game.AccountBar()->LogoutButton());
       m.platform.DeliverPosted();
       EXPECT_FALSE(game.ModalEnded());
-      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.TitleBar().AccountBarToggle());
       EXPECT_FALSE(game.AccountBar()->IsWindowVisible()) << "the window still answers its buttons";
       if (closedFirst) return game.EndAtOnce();
       service.Release();

@@ -15,15 +15,15 @@ using test::GameCg;
 using test::GameEntries;
 using test::GameMachine;
 
-constexpr int kMaximise = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindMaximise;
-constexpr int kRestore = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindRestore;
-constexpr int kMinimise = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindMinimise;
+constexpr int kMaximise = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise;
+constexpr int kRestore = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore;
+constexpr int kMinimise = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMinimise;
 
 TEST(GameDisplayStates, TheFirstRestoreCentresTheMinimumGameSizeInTheWorkArea) {
   GameMachine m(GameEntries(GameCg("", DefaultButtons())));
   m.Run([&](CGameDialog& game) {
     m.ClickOn(*ButtonWithId(game, kRestore));
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowRect(), (Rect{460, 170, 1460, 870}));
     EXPECT_TRUE(ButtonWithId(game, kMaximise)->IsWindowVisible());
     EXPECT_FALSE(ButtonWithId(game, kRestore)->IsWindowVisible());
@@ -35,7 +35,7 @@ TEST(GameDisplayStates, TheFirstRestoreCentresTheMinimumGameSizeInTheWorkArea) {
 TEST(GameDisplayStates, AMinimumWiderThanTheWorkAreaGivesWayToIt) {
   GameMachine m(GameEntries(GameCg("minGameWidth=2500\nminGameHeight=600\n", DefaultButtons())));
   m.Run([&](CGameDialog& game) {
-    EXPECT_EQ(game.MinimumSize(), (Size{1920, 600}));
+    EXPECT_EQ(game.Frame().MinimumSize(), (Size{1920, 600}));
     game.RestoreWindow();
     EXPECT_EQ(game.GetWindowRect(), (Rect{0, 220, 2500, 820}));
   });
@@ -142,14 +142,14 @@ TEST(GameDisplayStates, ADoubleClickInTheTitleBandTogglesExceptInFullScreen) {
   m.Run([&](CGameDialog& game) {
     SimDesktop& desktop = m.platform.Desktop();
     desktop.DoubleClick(Point{800, 10});
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowRect(), (Rect{460, 170, 1460, 870}));
     m.platform.SetTickCount(10000);
     desktop.DoubleClick(Point{800, 180});
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsMaximised());
     m.platform.SetTickCount(20000);
     desktop.DoubleClick(Point{800, 100});  // below the band: the page's, not the window's
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsMaximised());
 
     // In full screen the page covers the window; a double click in the band's place that
     // reaches the window all the same changes nothing.
@@ -159,8 +159,8 @@ TEST(GameDisplayStates, ADoubleClickInTheTitleBandTogglesExceptInFullScreen) {
     doubleClick.point = Point{800, 10};
     doubleClick.window = &game;
     EXPECT_FALSE(desktop.PreTranslate(game, doubleClick));
-    EXPECT_TRUE(game.IsFullScreen());
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsMaximised());
   });
 }
 
@@ -168,24 +168,24 @@ TEST(GameDisplayStates, FullScreenFromMaximisedReturnsMaximisedWithTheRestoreBut
   GameMachine m(GameEntries(GameCg("", DefaultButtons())));
   m.Run([&](CGameDialog& game) {
     game.EnterFullScreen();
-    EXPECT_TRUE(game.IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
     EXPECT_TRUE(game.IsWindowVisible());
     EXPECT_EQ(game.GetWindowRect(), (Rect{0, 0, 1920, 1080})) << "the screen, panels included";
     EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{0, 0, 1920, 1080}));
-    for (const auto& button : game.TitleButtons()) EXPECT_FALSE(button->IsWindowVisible());
-    EXPECT_FALSE(game.AccountBarToggle()->IsWindowVisible());
-    EXPECT_FALSE(game.Logo()->IsWindowVisible());
+    for (const auto& button : game.TitleBar().Buttons()) EXPECT_FALSE(button->IsWindowVisible());
+    EXPECT_FALSE(game.TitleBar().AccountBarToggle()->IsWindowVisible());
+    EXPECT_FALSE(game.TitleBar().Logo()->IsWindowVisible());
     EXPECT_EQ(m.platform.PeerOf(game)->FullScreenRequests(), std::vector<bool>{true});
 
     game.LeaveFullScreen();
-    EXPECT_FALSE(game.IsFullScreen());
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowRect(), (Rect{0, 0, 1920, 1040}));
     EXPECT_TRUE(ButtonWithId(game, kRestore)->IsWindowVisible());
     EXPECT_FALSE(ButtonWithId(game, kMaximise)->IsWindowVisible());
     EXPECT_TRUE(ButtonWithId(game, kMinimise)->IsWindowVisible());
-    EXPECT_TRUE(game.Logo()->IsWindowVisible());
-    EXPECT_FALSE(game.ChatButton()->IsWindowVisible()) << "no agent name yet";
+    EXPECT_TRUE(game.TitleBar().Logo()->IsWindowVisible());
+    EXPECT_FALSE(game.TitleBar().ChatButton()->IsWindowVisible()) << "no agent name yet";
     EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{0, 30, 1920, 1040}));
     EXPECT_EQ(m.platform.PeerOf(game)->FullScreenRequests(), (std::vector<bool>{true, false}));
   });
@@ -198,7 +198,7 @@ TEST(GameDisplayStates, FullScreenFromRestoredReturnsToTheSameRectangle) {
     game.MoveWindow(Rect{300, 100, 1400, 900});
     game.EnterFullScreen();
     game.LeaveFullScreen();
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowRect(), (Rect{300, 100, 1400, 900}));
     EXPECT_TRUE(ButtonWithId(game, kMaximise)->IsWindowVisible());
     EXPECT_FALSE(ButtonWithId(game, kRestore)->IsWindowVisible());
@@ -225,7 +225,7 @@ TEST(GameDisplayStates, TheMinimiseButtonMinimisesThroughTheDesktopAndKeepsTheSt
     m.ClickOn(*ButtonWithId(game, kMinimise));
     EXPECT_TRUE(game.IsIconic());
     EXPECT_EQ(m.platform.PeerOf(game)->ShowHistory().back(), ShowState::kMinimize);
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowPlacement().normalPosition, (Rect{0, 0, 1920, 1040}));
   });
 }

@@ -19,9 +19,9 @@ using test::GameEntries;
 using test::Entries;
 using test::GameMachine;
 
-constexpr int kBossKey = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindBossKey;
-constexpr int kSettings = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindSettings;
-constexpr unsigned kTrayId = CGameDialog::kTrayIconId;
+constexpr int kBossKey = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindBossKey;
+constexpr int kSettings = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindSettings;
+constexpr unsigned kTrayId = GameCommands::kTrayIconId;
 constexpr unsigned FKey(int n) { return kVkF1 + static_cast<unsigned>(n - 1); }
 
 // The sample skin's commands: the boss key on F9 and the settings button after the default row,
@@ -127,15 +127,15 @@ TEST(GameFunctionKeys, OnlyKeysOneToTwelveBind) {
 TEST(GameFunctionKeys, TheSampleSkinsKeysRunTheirSlotsFromF9On) {
   GameMachine m(SampleSkin());
   m.Run([&](CGameDialog& game) {
-    EXPECT_EQ(game.FunctionKeys()[4], GameAction::kRefresh);
+    EXPECT_EQ(game.WindowCommands().FunctionKeys()[4], GameAction::kRefresh);
     EXPECT_FALSE(PressOnPage(m, game, FKey(5)));
     EXPECT_EQ(Refreshes(m, game), 0);
 
     EXPECT_TRUE(PressOnPage(m, game, FKey(11)));
-    EXPECT_TRUE(game.IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
     EXPECT_TRUE(PressOnPage(m, game, FKey(11)));
-    EXPECT_FALSE(game.IsFullScreen());
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsMaximised());
 
     EXPECT_TRUE(PressOnPage(m, game, FKey(12))) << "unbound, still kept from the page";
     EXPECT_TRUE(game.IsWindowVisible());
@@ -165,10 +165,10 @@ TEST(GameFunctionKeys, AnEntryWithoutAButtonStillBindsItsKey) {
     EXPECT_EQ(ButtonWithId(game, kBossKey), nullptr);
     game.EnterFullScreen();
     EXPECT_TRUE(PressOnPage(m, game, FKey(11)));
-    EXPECT_TRUE(game.IsFullScreen()) << "restore waits until full screen is left";
+    EXPECT_TRUE(game.Frame().IsFullScreen()) << "restore waits until full screen is left";
     game.LeaveFullScreen();
     PressOnPage(m, game, FKey(11));
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     PressOnPage(m, game, FKey(9));
     EXPECT_FALSE(game.IsWindowVisible());
   });
@@ -244,10 +244,10 @@ TEST(GameSettingsMenu, RefreshAndFullScreenItemsRunTheirCommands) {
     m.platform.Menus().QueueChoice(2037);
     m.platform.SetTickCount(5000);  // not a double click with the first press
     m.ClickOn(settings);
-    EXPECT_TRUE(game.IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
     m.platform.Menus().QueueChoice(2037);
     game.ShowSettingsMenu();  // its button is hidden in full screen; F-keys reach it there
-    EXPECT_FALSE(game.IsFullScreen());
+    EXPECT_FALSE(game.Frame().IsFullScreen());
     m.platform.Menus().QueueChoice(2038);  // the version: nothing
     game.ShowSettingsMenu();
     EXPECT_EQ(Refreshes(m, game), 1);
@@ -265,10 +265,10 @@ TEST(GameSettingsMenu, FullScreenStaysWholeWhileThePageLaysTheWindowOut) {
     game.LayoutControls();
     game.ShowAgentName("Mei");
     EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{0, 0, 1920, 1080}));
-    EXPECT_FALSE(game.ChatButton()->IsWindowVisible());
+    EXPECT_FALSE(game.TitleBar().ChatButton()->IsWindowVisible());
     PressOnPage(m, game, FKey(11));
     EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{0, 30, 1920, 1040}));
-    EXPECT_TRUE(game.ChatButton()->IsWindowVisible());
+    EXPECT_TRUE(game.TitleBar().ChatButton()->IsWindowVisible());
   });
 }
 
@@ -305,7 +305,7 @@ TEST(GameBossKey, HidesTheWindowAsItIsBehindTheProgramsIcon) {
     const Rect restored = game.GetWindowRect();
     m.ClickOn(*ButtonWithId(game, kBossKey));
     EXPECT_FALSE(game.IsWindowVisible());
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     EXPECT_EQ(game.GetWindowRect(), restored);
     const SimTray::IconRecord* icon = m.platform.Tray().LiveIcon(game, kTrayId);
     ASSERT_NE(icon, nullptr);
@@ -346,11 +346,11 @@ TEST(GameBossKey, NotificationsForAnotherIconIdAreIgnored) {
   GameMachine m(SampleSkin());
   m.Run([&](CGameDialog& game) {
     game.HideToTray();
-    m.platform.PostMessage(game.GetSafeHandle(), CGameDialog::kTrayMessage, kTrayId + 1,
+    m.platform.PostMessage(game.GetSafeHandle(), GameCommands::kTrayMessage, kTrayId + 1,
                            TrayMouseParam(MessageKind::kLButtonUp));
     m.platform.DeliverPosted();
     EXPECT_FALSE(game.IsWindowVisible());
-    m.platform.PostMessage(game.GetSafeHandle(), CGameDialog::kTrayMessage, kTrayId,
+    m.platform.PostMessage(game.GetSafeHandle(), GameCommands::kTrayMessage, kTrayId,
                            TrayMouseParam(MessageKind::kLButtonUp));
     m.platform.DeliverPosted();
     EXPECT_TRUE(game.IsWindowVisible());
@@ -409,7 +409,7 @@ TEST(GameBossKey, WithoutANotificationAreaTheWindowIsMinimisedInstead) {
     PressOnPage(m, game, FKey(9));
     EXPECT_TRUE(game.IsWindowVisible());
     EXPECT_TRUE(game.IsIconic());
-    EXPECT_TRUE(game.IsMaximised()) << "the display state stays";
+    EXPECT_TRUE(game.Frame().IsMaximised()) << "the display state stays";
     EXPECT_EQ(m.platform.Tray().LiveIcon(game, kTrayId), nullptr);
   });
 }

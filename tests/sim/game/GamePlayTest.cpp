@@ -47,12 +47,12 @@ TEST(GamePageFullScreen, ThePagesRequestIsTheWindowsFullScreenUntilThePageLeaves
       const Rect before = game.GetWindowRect();
       SimBrowserPeer& page = PageOf(m, game);
       EXPECT_TRUE(page.FirePageFullScreen(true));
-      EXPECT_TRUE(game.IsFullScreen());
-      EXPECT_TRUE(game.IsFullScreenForPage());
+      EXPECT_TRUE(game.Frame().IsFullScreen());
+      EXPECT_TRUE(game.Frame().IsFullScreenForPage());
       EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{0, 0, 1920, 1080}));
       EXPECT_TRUE(page.FirePageFullScreen(false));
-      EXPECT_FALSE(game.IsFullScreen());
-      EXPECT_EQ(game.IsMaximised(), !restored);
+      EXPECT_FALSE(game.Frame().IsFullScreen());
+      EXPECT_EQ(game.Frame().IsMaximised(), !restored);
       EXPECT_EQ(game.GetWindowRect(), before);
       EXPECT_EQ(page.PageFullScreenExits(), 0);
     });
@@ -67,16 +67,16 @@ TEST(GamePageFullScreen, TheKeyEndsThePagesFullScreenAndThePageDoesNotEndTheKeys
     SimBrowserPeer& page = PageOf(m, game);
     page.FirePageFullScreen(true);
     EXPECT_TRUE(Press(m, *game.Browser(), kF11));
-    EXPECT_FALSE(game.IsFullScreen());
+    EXPECT_FALSE(game.Frame().IsFullScreen());
     EXPECT_EQ(page.PageFullScreenExits(), 1);
     EXPECT_FALSE(game.Browser()->PageIsFullScreen());
 
     Press(m, *game.Browser(), kF11);
-    ASSERT_TRUE(game.IsFullScreen());
+    ASSERT_TRUE(game.Frame().IsFullScreen());
     EXPECT_TRUE(page.FirePageFullScreen(true));
-    EXPECT_FALSE(game.IsFullScreenForPage());
+    EXPECT_FALSE(game.Frame().IsFullScreenForPage());
     page.FirePageFullScreen(false);
-    EXPECT_TRUE(game.IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
   });
 }
 
@@ -88,7 +88,7 @@ TEST(GamePageFullScreen, TheChatPageIsSentBack) {
     SimBrowserPeer& page = test::LoadChatPage(m, chat);
     EXPECT_FALSE(page.FirePageFullScreen(true));
     EXPECT_EQ(page.PageFullScreenExits(), 1);
-    EXPECT_FALSE(game.IsFullScreen());
+    EXPECT_FALSE(game.Frame().IsFullScreen());
   });
 }
 
@@ -105,7 +105,7 @@ TEST(GameBossKeySound, HiddenTheGameIsSilentAndShownItIsHeard) {
     EXPECT_TRUE(PageOf(m, game).Muted());
     EXPECT_FALSE(chat.IsWindowVisible());
     EXPECT_TRUE(m.chat.chatVisible) << "the chat is still open, only hidden with the game";
-    m.platform.Tray().Mouse(game, CGameDialog::kTrayIconId, MessageKind::kLButtonUp);
+    m.platform.Tray().Mouse(game, GameCommands::kTrayIconId, MessageKind::kLButtonUp);
     EXPECT_TRUE(game.IsWindowVisible());
     EXPECT_FALSE(PageOf(m, game).Muted());
     EXPECT_TRUE(chat.IsWindowVisible());
@@ -122,7 +122,7 @@ TEST(GameChatKeys, TheGamesFunctionKeysWorkInTheChatWindow) {
     test::PressChatButton(game);
     EXPECT_FALSE(Press(m, *chat.Browser(), 'A'));
     EXPECT_TRUE(Press(m, *chat.Browser(), kF11));
-    EXPECT_TRUE(game.IsFullScreen());
+    EXPECT_TRUE(game.Frame().IsFullScreen());
     Press(m, *chat.Browser(), kF11);
     EXPECT_TRUE(Press(m, *chat.Browser(), kF9));
     EXPECT_FALSE(game.IsWindowVisible());
@@ -142,7 +142,7 @@ TEST(GamePageEnded, AnErrorPageStandsInAndARefreshLoadsTheGameAgain) {
     page.FirePageFullScreen(true);
     const size_t navigations = page.Navigations().size();
     page.FirePageEnded();
-    EXPECT_FALSE(game.IsFullScreen()) << "the page's full screen ended with it";
+    EXPECT_FALSE(game.Frame().IsFullScreen()) << "the page's full screen ended with it";
     EXPECT_EQ(page.ErrorPageAddress(), url);
     EXPECT_NE(page.ErrorPage().find("页面已停止运行"), std::string::npos);
     EXPECT_EQ(game.Browser()->ErrorPageAddress(), url);

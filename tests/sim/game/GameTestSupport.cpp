@@ -117,7 +117,7 @@ Point GameMachine::Centre(const Window& window) const {
 void GameMachine::ClickOn(const Window& window) { platform.Desktop().Click(Centre(window)); }
 
 CxSkinButton* ButtonWithId(const CGameDialog& game, int id, int nth) {
-  for (const auto& button : game.TitleButtons()) {
+  for (const auto& button : game.TitleBar().Buttons()) {
     if (button->GetDlgCtrlID() == id && nth-- == 0) return button.get();
   }
   return nullptr;

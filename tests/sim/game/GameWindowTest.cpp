@@ -23,32 +23,32 @@ using test::GameSkinArt;
 constexpr Rect kWork{0, 0, 1920, 1040};
 constexpr int kBand = 30;   // h2
 constexpr int kRight = 3;   // w5
-constexpr int kClose = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindClose;
-constexpr int kMaximise = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindMaximise;
-constexpr int kRestore = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindRestore;
+constexpr int kClose = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindClose;
+constexpr int kMaximise = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise;
+constexpr int kRestore = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore;
 
 TEST(GameWindow, OpensMaximisedOverTheWorkAreaWithThePageBelowTheTitleBand) {
   GameMachine m(GameEntries(GameCg("", DefaultButtons())));
   ASSERT_TRUE(m.configured);
   m.Run([&](CGameDialog& game) {
     EXPECT_TRUE(game.IsInitialised());
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsMaximised());
     EXPECT_TRUE(game.IsWindowVisible());
     EXPECT_EQ(game.GetWindowRect(), kWork);
     EXPECT_EQ(game.GetWindowText(), Utf8ToGbk("苍穹之城"));
     EXPECT_NE(game.GetExStyle() & kExStyleAppWindow, 0u) << "a taskbar button";
     EXPECT_EQ(game.GetStyle() & (kStyleCaption | kStyleThickFrame), 0u) << "no frame of the desktop's";
-    EXPECT_EQ(game.MinimumSize(), (Size{1000, 700}));
+    EXPECT_EQ(game.Frame().MinimumSize(), (Size{1000, 700}));
     EXPECT_EQ(m.platform.PeerOf(game)->MinimumSize(), (Size{1000, 700}));
     EXPECT_TRUE(m.platform.PeerOf(game)->Icon().has_value());
 
     EXPECT_FALSE(ButtonWithId(game, kMaximise)->IsWindowVisible());
     EXPECT_TRUE(ButtonWithId(game, kRestore)->IsWindowVisible());
     EXPECT_EQ(ButtonWithId(game, kClose)->GetWindowRect(), (Rect{1920 - 28, 3, 1920 - 28 + 20, 21}));
-    EXPECT_FALSE(game.ChatButton()->IsWindowVisible()) << "no agent yet";
-    EXPECT_TRUE(game.AccountBarToggle()->IsWindowVisible());
+    EXPECT_FALSE(game.TitleBar().ChatButton()->IsWindowVisible()) << "no agent yet";
+    EXPECT_TRUE(game.TitleBar().AccountBarToggle()->IsWindowVisible());
     EXPECT_FALSE(game.AccountBar()->IsWindowVisible());
-    EXPECT_EQ(game.Logo()->GetWindowRect(), (Rect{4, 2, 34, 26}));
+    EXPECT_EQ(game.TitleBar().Logo()->GetWindowRect(), (Rect{4, 2, 34, 26}));
 
     CWebBrowserEx& browser = *game.Browser();
     EXPECT_EQ(browser.GetDlgCtrlID(), CGameDialog::kBrowserId);
@@ -81,11 +81,11 @@ TEST(GameWindow, InitialisationStopsAtTheFirstStepThatFails) {
       EXPECT_TRUE(game.IsWindowVisible()) << c.missing;
       EXPECT_FALSE(game.IsInitialised()) << c.missing;
       EXPECT_EQ(game.Browser() != nullptr && game.Browser()->IsCreated(), c.browser) << c.missing;
-      EXPECT_EQ(!game.TitleButtons().empty(), c.buttons) << c.missing;
-      EXPECT_EQ(game.AccountBarToggle() != nullptr, c.toggle) << c.missing;
-      EXPECT_EQ(game.ChatButton() != nullptr, c.chat) << c.missing;
-      EXPECT_EQ(game.Logo() != nullptr, c.logo) << c.missing;
-      EXPECT_FALSE(game.IsMaximised()) << c.missing;
+      EXPECT_EQ(!game.TitleBar().Buttons().empty(), c.buttons) << c.missing;
+      EXPECT_EQ(game.TitleBar().AccountBarToggle() != nullptr, c.toggle) << c.missing;
+      EXPECT_EQ(game.TitleBar().ChatButton() != nullptr, c.chat) << c.missing;
+      EXPECT_EQ(game.TitleBar().Logo() != nullptr, c.logo) << c.missing;
+      EXPECT_FALSE(game.Frame().IsMaximised()) << c.missing;
     });
     ASSERT_EQ(m.platform.MessageBoxes().size(), 1u) << c.missing;
     EXPECT_EQ(m.platform.MessageBoxes()[0].text, Utf8ToGbk("读取图片失败")) << c.missing;
@@ -156,7 +156,7 @@ TEST(GameWindow, TitleAndWelcomeLineAreDrawnAndTheToggleFollowsTheLine) {
     EXPECT_EQ(texts[1].textGbk, welcome);
     EXPECT_EQ(texts[1].rect.TopLeft(), (Point{200, 8}));
     const int average = m.platform.GetFontMetrics(texts[1].font).averageCharWidth;
-    EXPECT_EQ(game.AccountBarToggle()->GetWindowRect(),
+    EXPECT_EQ(game.TitleBar().AccountBarToggle()->GetWindowRect(),
               Rect::At(Point{200 + static_cast<int>(welcome.size()) * average + 10, 7}, Size{24, 20}));
   });
 }
@@ -167,8 +167,8 @@ TEST(GameWindow, TitleButtonsTakeTheirPicturesTipsAndLinksFromTheirEntries) {
                                    "[gamebutton2]\nx=-200\ny=3\ntype=12\nimage=9\ntitle=客服\nurl=http://127.0.0.1:1/s?a=1;b=2\n"
                                    "[gamebutton3]\nx=-250\ny=3\ntype=1\nimage=9\nurl=http://127.0.0.1:1/forum\n")));
   m.Run([&](CGameDialog& game) {
-    ASSERT_EQ(game.TitleButtons().size(), 3u);
-    CxSkinButton& close = *game.TitleButtons()[0];
+    ASSERT_EQ(game.TitleBar().Buttons().size(), 3u);
+    CxSkinButton& close = *game.TitleBar().Buttons()[0];
     EXPECT_EQ(close.GetDlgCtrlID(), kClose);
     EXPECT_EQ(close.textColour, (Colour{255, 0, 0}));
     SimWindowPeer& peer = *m.platform.PeerOf(close);
@@ -185,11 +185,11 @@ TEST(GameWindow, TitleButtonsTakeTheirPicturesTipsAndLinksFromTheirEntries) {
     }
     EXPECT_EQ(tip, Utf8ToGbk("关闭"));
 
-    CxSkinButton& service = *game.TitleButtons()[1];
-    EXPECT_EQ(service.GetDlgCtrlID(), CGameDialog::kTitleButtonIdBase + 12);
+    CxSkinButton& service = *game.TitleBar().Buttons()[1];
+    EXPECT_EQ(service.GetDlgCtrlID(), GameTitleBar::kTitleButtonIdBase + 12);
     EXPECT_EQ(service.GetWindowText(), Utf8ToGbk("客服"));
     EXPECT_EQ(service.LinkUrl(), "http://127.0.0.1:1/s?a=1&b=2");
-    EXPECT_EQ(game.TitleButtons()[2]->LinkUrl(), "http://127.0.0.1:1/forum");
+    EXPECT_EQ(game.TitleBar().Buttons()[2]->LinkUrl(), "http://127.0.0.1:1/forum");
     m.platform.QueueMessageBoxAnswer(kIdCancel);
     m.platform.Desktop().MouseUp(m.Centre(close));
   });
@@ -215,10 +215,10 @@ TEST(GameWindow, AnEntryWithoutAPictureGetsNoButtonAndTheOthersKeepTheirPlaces) 
                                    "[gamebutton3]\nx=-84\ny=3\ntype=7\nimage=10\n"
                                    "[gamebutton4]\nx=-112\ny=4\ntype=10\nimage=9\n")));
   m.Run([&](CGameDialog& game) {
-    ASSERT_EQ(game.TitleButtons().size(), 2u);
-    EXPECT_EQ(game.TitleButtons()[0]->GetWindowRect(), (Rect{1920 - 28, 3, 1920 - 8, 21}));
-    EXPECT_EQ(game.TitleButtons()[1]->GetWindowRect(), (Rect{1920 - 112, 4, 1920 - 92, 22}));
-    EXPECT_EQ(game.TitleButtons()[1]->entryNumber, 3);
+    ASSERT_EQ(game.TitleBar().Buttons().size(), 2u);
+    EXPECT_EQ(game.TitleBar().Buttons()[0]->GetWindowRect(), (Rect{1920 - 28, 3, 1920 - 8, 21}));
+    EXPECT_EQ(game.TitleBar().Buttons()[1]->GetWindowRect(), (Rect{1920 - 112, 4, 1920 - 92, 22}));
+    EXPECT_EQ(game.TitleBar().Buttons()[1]->entryNumber, 3);
   });
 }
 
@@ -226,8 +226,8 @@ TEST(GameWindow, AnEntryWithoutAPictureGetsNoButtonAndTheOthersKeepTheirPlaces) 
 TEST(GameWindow, AnEdgeImageOutsideThePicturesGivesAnEmptyPiece) {
   GameMachine m(GameEntries(GameCg("edgeImage5=0\nedgeImage3=10\n")));
   m.Run([&](CGameDialog& game) {
-    EXPECT_EQ(game.EdgeSizesOf()[kEdgeRight], (Size{0, 0}));
-    EXPECT_EQ(game.EdgeSizesOf()[kEdgeTopRight], (Size{0, 0}));
+    EXPECT_EQ(game.Frame().Sizes()[kEdgeRight], (Size{0, 0}));
+    EXPECT_EQ(game.Frame().Sizes()[kEdgeTopRight], (Size{0, 0}));
     game.RestoreWindow();
     EXPECT_EQ(game.Browser()->GetWindowRect(), (Rect{4, kBand, 1000, 700 - 5}));
   });

@@ -272,15 +272,15 @@ TEST(LoginFlow, CommandsWaitForTheLoginBeforeThemAndTheWindowGoesOn) {
     ASSERT_TRUE(service.AwaitRequests(1));
     m.platform.DeliverPosted();
     EXPECT_EQ(game.Commands().WaitingCommands(), 2u);
-    EXPECT_EQ(GbkToUtf8(game.TitleText()), "苍穹之城");
+    EXPECT_EQ(GbkToUtf8(game.TitleBar().TitleText()), "苍穹之城");
     EXPECT_FALSE(game.ModalEnded());
-    m.ClickOn(*game.AccountBarToggle());
+    m.ClickOn(*game.TitleBar().AccountBarToggle());
     EXPECT_TRUE(game.AccountBar()->IsWindowVisible()) << "the window answers its buttons meanwhile";
 
     service.Release();
     ASSERT_TRUE(AwaitLogin(m));
     EXPECT_EQ(m.account.user_name, "张三");
-    EXPECT_EQ(GbkToUtf8(game.TitleText()), "苍穹之城-第2区");
+    EXPECT_EQ(GbkToUtf8(game.TitleBar().TitleText()), "苍穹之城-第2区");
     EXPECT_TRUE(game.ModalEnded());
   });
   EXPECT_EQ(result, kIdOk);

@@ -110,7 +110,7 @@ TEST(PageCommands, FourSetsTheFirstServiceButtonsLink) {
   GameMachine plain(GameEntries(GameCg("", test::DefaultButtons())));
   plain.Run([&](CGameDialog& game) {
     PageCalls(plain, {Number(4), Text("http://127.0.0.1:1/s"), Text("")});
-    for (const auto& button : game.TitleButtons()) EXPECT_NE(button->LinkUrl(), "http://127.0.0.1:1/s");
+    for (const auto& button : game.TitleBar().Buttons()) EXPECT_NE(button->LinkUrl(), "http://127.0.0.1:1/s");
   });
 }
 
@@ -128,14 +128,14 @@ TEST(PageCommands, SixPutsASuffixAfterThePaintedTitleOnly) {
       const int browserPaints = m.platform.PeerOf(*game.Browser())->PaintCount();
       PageCalls(m, {Number(6), Text(c.suffix), Text("")});
       m.platform.Desktop().Settle();
-      EXPECT_EQ(GbkToUtf8(game.TitleText()), c.title);
-      EXPECT_LE(game.TitleText().size(), 255u);
+      EXPECT_EQ(GbkToUtf8(game.TitleBar().TitleText()), c.title);
+      EXPECT_LE(game.TitleBar().TitleText().size(), 255u);
       EXPECT_EQ(game.GetWindowText(), Utf8ToGbk("苍穹之城")) << "the taskbar keeps the configured title";
       EXPECT_GT(m.platform.PeerOf(*game.Browser())->PaintCount(), browserPaints);
       const auto& ops = m.platform.PeerOf(game)->LastPaint();
       const auto title = std::find_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::kText; });
       ASSERT_NE(title, ops.end());
-      EXPECT_EQ(title->text.textGbk, game.TitleText());
+      EXPECT_EQ(title->text.textGbk, game.TitleBar().TitleText());
     });
   }
 }

@@ -16,21 +16,21 @@ using test::GameCg;
 using test::GameEntries;
 using test::GameMachine;
 
-constexpr int kMaximise = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindMaximise;
-constexpr int kRestore = CGameDialog::kTitleButtonIdBase + CGameDialog::kKindRestore;
+constexpr int kMaximise = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise;
+constexpr int kRestore = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore;
 
 TEST(GameTitleButtons, TheToggleAndAKind13ButtonShowAndHideTheAccountBar) {
   GameMachine m(GameEntries(GameCg("gameButtonCount=1\n", "[gamebutton1]\nx=-120\ny=3\ntype=13\nimage=9\n")));
   m.Run([&](CGameDialog& game) {
     LoginDlg& bar = *game.AccountBar();
-    m.ClickOn(*game.AccountBarToggle());
+    m.ClickOn(*game.TitleBar().AccountBarToggle());
     EXPECT_TRUE(bar.IsWindowVisible());
     Window* under = m.platform.WindowFromPoint(m.Centre(bar));
     EXPECT_TRUE(under == &bar || (under != nullptr && under->GetParent() == &bar))
         << "above the page: " << (under ? under->GetDlgCtrlID() : -1);
-    m.ClickOn(*game.TitleButtons().at(0));
+    m.ClickOn(*game.TitleBar().Buttons().at(0));
     EXPECT_FALSE(bar.IsWindowVisible());
-    m.ClickOn(*game.AccountBarToggle());
+    m.ClickOn(*game.TitleBar().AccountBarToggle());
     EXPECT_TRUE(bar.IsWindowVisible());
     game.EnterFullScreen();
     EXPECT_TRUE(bar.IsWindowVisible()) << "full screen leaves the bar as it is";
@@ -40,7 +40,7 @@ TEST(GameTitleButtons, TheToggleAndAKind13ButtonShowAndHideTheAccountBar) {
 TEST(GameTitleButtons, TheChatButtonAppearsWithTheAgentsNameAndStaysHiddenWithoutOne) {
   GameMachine m(GameEntries(GameCg("", DefaultButtons())));
   m.Run([&](CGameDialog& game) {
-    CxSkinButton& chat = *game.ChatButton();
+    CxSkinButton& chat = *game.TitleBar().ChatButton();
     EXPECT_EQ(chat.GetWindowRect(), (Rect{1920 - 400, 3, 1920 - 300, 23}));
     game.EnterFullScreen();
     game.LeaveFullScreen();
@@ -65,9 +65,9 @@ TEST(GameTitleButtons, TheChatButtonBlinksUntilClickedAndTogglesTheChatWindow) {
     test::HostWindow chatWindow(m.platform);
     ASSERT_TRUE(chatWindow.CreateAt(Rect{100, 100, 400, 400}));
     m.chat.chatWindow = &chatWindow;
-    CxSkinButton& chat = *game.ChatButton();
+    CxSkinButton& chat = *game.TitleBar().ChatButton();
     SimDesktop& desktop = m.platform.Desktop();
-    EXPECT_FALSE(desktop.HasTimer(game, CGameDialog::kBlinkTimerId)) << "an idle window has no timer";
+    EXPECT_FALSE(desktop.HasTimer(game, GameTitleBar::kBlinkTimerId)) << "an idle window has no timer";
 
     game.ShowAgentName("Mei");
     game.StartBlinking();
@@ -87,9 +87,9 @@ TEST(GameTitleButtons, TheChatButtonBlinksUntilClickedAndTogglesTheChatWindow) {
     EXPECT_EQ(captions[2], (std::pair<uint32_t, std::string>{captions[1].first + 510, ""}));
 
     m.ClickOn(chat);
-    EXPECT_FALSE(game.IsBlinking());
+    EXPECT_FALSE(game.TitleBar().IsBlinking());
     EXPECT_EQ(chat.GetWindowText(), "Mei");
-    EXPECT_FALSE(desktop.HasTimer(game, CGameDialog::kBlinkTimerId));
+    EXPECT_FALSE(desktop.HasTimer(game, GameTitleBar::kBlinkTimerId));
     EXPECT_TRUE(m.chat.chatVisible);
     EXPECT_TRUE(chatWindow.IsWindowVisible());
     EXPECT_EQ(m.platform.ZOrder().front(), &chatWindow);
@@ -101,7 +101,7 @@ TEST(GameTitleButtons, TheChatButtonBlinksUntilClickedAndTogglesTheChatWindow) {
       waited += 10;
     }
     EXPECT_EQ(chat.GetWindowText(), "");
-    m.ClickOn(*game.TitleButtons().at(0));  // kind 14: the chat button's command
+    m.ClickOn(*game.TitleBar().Buttons().at(0));  // kind 14: the chat button's command
     EXPECT_EQ(chat.GetWindowText(), "Mei");
     EXPECT_FALSE(m.chat.chatVisible);
     EXPECT_FALSE(chatWindow.IsWindowVisible());
@@ -120,10 +120,10 @@ TEST(GameTitleButtons, OfTwoMaximiseButtonsOnlyTheFirstTakesPartInThePair) {
     EXPECT_FALSE(first.IsWindowVisible());
     EXPECT_TRUE(second.IsWindowVisible());
     m.ClickOn(*ButtonWithId(game, kRestore));
-    EXPECT_FALSE(game.IsMaximised());
+    EXPECT_FALSE(game.Frame().IsMaximised());
     EXPECT_TRUE(first.IsWindowVisible());
     m.ClickOn(second);
-    EXPECT_TRUE(game.IsMaximised());
+    EXPECT_TRUE(game.Frame().IsMaximised());
     EXPECT_FALSE(first.IsWindowVisible());
     EXPECT_TRUE(second.IsWindowVisible());
   });

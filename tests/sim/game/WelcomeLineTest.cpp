@@ -88,23 +88,23 @@ TEST(WelcomeLine, ALongNameEndsBeforeTheTitleBarButtonsAndLeavesTheToggleClickab
       const TextRun line = PaintedWelcome(m, game);
       const Rect window = game.GetClientRect();
       int end = window.right;
-      for (const auto& button : game.TitleButtons()) {
+      for (const auto& button : game.TitleBar().Buttons()) {
         if (button->IsWindowVisible()) end = std::min(end, button->GetWindowRect().left);
       }
-      if (c.chatButton) end = game.ChatButton()->GetWindowRect().left;
+      if (c.chatButton) end = game.TitleBar().ChatButton()->GetWindowRect().left;
 
       ASSERT_GE(line.textGbk.size(), 3u) << c.what;
       EXPECT_EQ(line.textGbk.substr(line.textGbk.size() - 3), "...") << c.what;
       EXPECT_TRUE(IsValidGbk(line.textGbk)) << c.what << ": cut between characters";
       const int average = m.platform.GetFontMetrics(line.font).averageCharWidth;
-      const Rect toggle = game.AccountBarToggle()->GetWindowRect();
+      const Rect toggle = game.TitleBar().AccountBarToggle()->GetWindowRect();
       EXPECT_EQ(toggle.left, 200 + static_cast<int>(line.textGbk.size()) * average + 10) << c.what;
       EXPECT_LE(line.rect.right, toggle.left) << c.what << ": the text stops at the toggle";
       EXPECT_LE(toggle.right, end) << c.what;
       EXPECT_GT(toggle.right + average, end) << c.what << ": the line takes the room there is";
       EXPECT_TRUE(toggle.left >= window.left && toggle.top >= window.top && toggle.bottom <= window.bottom) << c.what;
 
-      m.ClickOn(*game.AccountBarToggle());
+      m.ClickOn(*game.TitleBar().AccountBarToggle());
       EXPECT_TRUE(game.AccountBarShown()) << c.what;
     });
   }
