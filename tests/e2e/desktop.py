@@ -113,6 +113,19 @@ def wait_for(condition, timeout=20.0, interval=0.05):
     return condition()
 
 
+def act_until(action, effect, timeout=10.0, tries=3):
+    """Gives an input (`action`) and waits for `effect()` to hold; gives it again, up to `tries`
+    times in all, when the effect did not come: on a loaded desktop a click or a key can be
+    lost while the window manager or the X server is busy. The effect's value, or None when it
+    never came: then the product, not the input, is at fault."""
+    for _ in range(tries):
+        action()
+        result = wait_for(effect, timeout)
+        if result:
+            return result
+    return None
+
+
 class WindowManager:
     """openbox on a Desktop's display, from the start of a with block to its end. It manages
     windows as on a player's desktop: it publishes the work area, keeps docks above other
@@ -156,17 +169,20 @@ class Panel:
     def __enter__(self):
         need("trayer")
         width, height = self.desktop.size
-        self.process = subprocess.Popen(
-            ["trayer", "--edge", "bottom", "--align", "center", "--widthtype", "percent", "--width", "100",
-             "--heighttype", "pixel", "--height", str(self.height), "--SetDockType", "true",
-             "--SetPartialStrut", "true", "--transparent", "false", "--tint", "0x404040", "--expand", "true"],
-            env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         expected = (0, 0, width, height - self.height)
-        if wait_for(lambda: self.desktop.work_area() == expected, self.timeout) is not True:
+        # On a loaded machine trayer may come up before the window manager reads docks, and its
+        # strut is then never counted: a panel that reserved nothing is started once more.
+        for _ in range(2):
+            self.process = subprocess.Popen(
+                ["trayer", "--edge", "bottom", "--align", "center", "--widthtype", "percent", "--width", "100",
+                 "--heighttype", "pixel", "--height", str(self.height), "--SetDockType", "true",
+                 "--SetPartialStrut", "true", "--transparent", "false", "--tint", "0x404040", "--expand", "true"],
+                env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if wait_for(lambda: self.desktop.work_area() == expected, self.timeout) is True:
+                return self
             found = self.desktop.work_area()
             self.__exit__(None, None, None)
-            raise RuntimeError(f"the panel did not reserve its strip: work area {found}, expected {expected}")
-        return self
+        raise RuntimeError(f"the panel did not reserve its strip: work area {found}, expected {expected}")
 
     def __exit__(self, *exc):
         if self.process:

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import unittest
 
-from desktop import Desktop, Panel, WindowManager, need, wait_for, web_processes
+from desktop import Desktop, Panel, WindowManager, act_until, need, wait_for, web_processes
 from page_site import PageSite
 
 from demo_operator import branded_client
@@ -116,12 +116,10 @@ class GamePlayTest(GameCommandsTest):
     def click_until(self, point, condition, what, timeout=8.0):
         """Clicks at `point` until `condition()` holds: a click can be lost while the window
         manager hands the focus over."""
-        for _ in range(3):
-            self.click(*point)
-            result = wait_for(condition, timeout)
-            if result:
-                return result
-        self.fail(what)
+        result = act_until(lambda: self.click(*point), condition, timeout)
+        if not result:
+            self.fail(what)
+        return result
 
     def page_point(self, window, fx, fy):
         """The point at fractions (fx, fy) of `window` (x, y, width, height)."""

@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import Desktop, Panel, WindowManager, artifacts_dir, need, stop_process, wait_for
+from desktop import Desktop, Panel, WindowManager, act_until, artifacts_dir, need, stop_process, wait_for
 
 from demo_operator import Operator, branded_client
 
@@ -316,12 +316,11 @@ class GameWindowUnderAWindowManager(GameWindowTest):
 
         # The toggle follows the welcome line: found by its picture in the band.
         x, top, toggle = self.find_toggle(self.shot_prefix + "before-logout.png")
-        self.click(x + toggle.width // 2, top + toggle.height // 2)
-
         # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
         background = self.skin_picture("login_bg.png")
-        shot = wait_for(lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
-                                 else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
+        shot = act_until(lambda: self.click(x + toggle.width // 2, top + toggle.height // 2),
+                         lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
+                                  else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
         self.assertIsNotNone(shot, "the account bar did not show above the page")
         seen = len(self.site.requests())
         self.click(70 + 250 + 25, 30 + 10 + 12)
