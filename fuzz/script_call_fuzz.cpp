@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gtk/GtkScriptBridge.h"
+#include "backends/gtk/GtkScriptBridge.h"
 #include "web/ScriptText.h"
 
 namespace {

@@ -23,37 +23,40 @@ import tempfile
 
 # The rooms of src/, lowest layer first. A room includes itself and the rooms of earlier layers.
 LAYERS = [
-    ["json", "platform"],           # plain data; the backend interfaces and the toolkit on them
-    ["platform/host", "res"],       # the system's services; the program's own texts and templates
+    ["json", "platform"],           # plain data; the backend interfaces and their plain types
+    ["system"],                     # the system's services and its conventions
+    ["toolkit"],                    # windows, dialogs and controls on the interfaces
+    ["res"],                        # the program's own texts, dialog templates and icon
     ["skin", "state"],              # the operator's skin; state the windows share
     ["ui", "web", "update"],        # skinned dialogs; browser windows; self-update
     ["chat", "launcher"],           # the chat window; the launcher window
     ["game"],                       # the game window
     ["app"],                        # the application object and the program's entry
 ]
-# Backends implement the interfaces; they may use the system's services and nothing above.
-BACKENDS = {"platform/gtk": ["platform", "platform/host"], "platform/sim": ["platform", "platform/host"]}
+# Backends implement the interfaces and deliver the desktop's events to the toolkit's windows;
+# they may use the system's services and nothing above.
+BACKEND_USES = ["platform", "system", "toolkit"]
+BACKENDS = {"backends/gtk": BACKEND_USES, "backends/sim": BACKEND_USES}
 # Folders beside src/ and the rooms of src/ they may include.
 OUTSIDE = {
-    "tools": {"json", "platform", "platform/host", "res", "skin"},
+    "tools": {"json", "platform", "system", "toolkit", "res", "skin"},
     "demo": set(),
 }
 # Rooms of src/ whose code runs above the system seam: only backends and the system's services
 # include system or toolkit headers.
-BELOW_SEAM = {"platform/host", "platform/gtk"}
+BELOW_SEAM = {"system", "backends/gtk"}
 ALLOWED_LIBRARY_HEADERS = {"minizip/unzip.h", "SimpleIni.h"}
 # The project's libraries and the room each belongs to.
 LIBRARY_ROOMS = {
-    "mc_json": "json", "mc_platform": "platform", "mc_sqlite_store": "platform/host", "mc_skin": "skin",
-    "mc_state": "state", "mc_ui": "ui", "mc_web": "web", "mc_update": "update", "mc_chat": "chat",
-    "mc_launcher": "launcher", "mc_game": "game", "mc_game_page": "game", "mc_app": "app",
-    "mc_sim": "platform/sim", "mc_gtk": "platform/gtk", "mc_desktop_platform": "platform/gtk",
-    "mc_account_requests": "game", "mc_skintool": "tools", "demo_operator_core": "demo",
+    "mc_json": "json", "mc_platform": "platform", "mc_system": "system", "mc_sqlite_store": "system",
+    "mc_toolkit": "toolkit", "mc_res": "res", "mc_skin": "skin", "mc_state": "state", "mc_ui": "ui",
+    "mc_web": "web", "mc_update": "update", "mc_chat": "chat", "mc_launcher": "launcher", "mc_game": "game",
+    "mc_game_page": "game", "mc_account_requests": "game", "mc_app": "app",
+    "mc_sim": "backends/sim", "mc_gtk": "backends/gtk", "mc_desktop_platform": "backends/gtk",
+    "mc_skintool": "tools", "demo_operator_core": "demo",
 }
 # The tests' own libraries: they may link anything; no project library links them.
 TEST_LIBRARIES = {"mc_testsupport"}
-# mc_platform still holds the system's services beside the interfaces and the toolkit.
-LIBRARY_ALSO_HOLDS = {"mc_platform": {"platform/host"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -171,11 +174,11 @@ def check_libraries(edges):
             continue
         for target in sorted(targets & TEST_LIBRARIES):
             problems.append(f"library {library} links the tests' library {target}")
-        rooms = {LIBRARY_ROOMS.get(library)} | LIBRARY_ALSO_HOLDS.get(library, set())
+        room = LIBRARY_ROOMS.get(library)
         for target in sorted(targets):
             other = LIBRARY_ROOMS.get(target)
-            if other is not None and None not in rooms and not any(may_include(r, other) for r in rooms):
-                problems.append(f"library {library} ({'/'.join(sorted(rooms))}) links {target} ({other}), which is not below it")
+            if other is not None and room is not None and not may_include(room, other):
+                problems.append(f"library {library} ({room}) links {target} ({other}), which is not below it")
     return problems
 
 

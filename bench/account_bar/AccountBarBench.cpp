@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/GtkPlatform.h"
+#include "backends/gtk/GtkWindowPeer.h"
 #include "game/LoginDlg.h"
 #include "platform/Codepage.h"
-#include "platform/ComboBox.h"
-#include "platform/Dialog.h"
 #include "platform/MessageBox.h"
-#include "platform/gtk/GtkPlatform.h"
-#include "platform/gtk/GtkWindowPeer.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Dialog.h"
 
 namespace {
 

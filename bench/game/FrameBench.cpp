@@ -7,9 +7,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "backends/gtk/GtkCanvas.h"
+#include "backends/sim/SimPlatform.h"
 #include "game/GameDialog.h"
-#include "platform/gtk/GtkCanvas.h"
-#include "platform/sim/SimPlatform.h"
 #include "skin/ConfigReader.h"
 #include "skin/Configuration.h"
 #include "skin/SkinPackage.h"

@@ -4,7 +4,6 @@
 
 #include "chat/ChatHost.h"
 #include "chat/GameChatCallback.h"
-#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Codepage.h"
 #include "platform/Platform.h"
@@ -13,6 +12,7 @@
 #include "skin/Configuration.h"
 #include "skin/SkinImages.h"
 #include "state/ChatState.h"
+#include "toolkit/Button.h"
 #include "web/ScriptText.h"
 
 namespace mc {

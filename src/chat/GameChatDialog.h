@@ -5,9 +5,9 @@
 
 #include "chat/ChatContext.h"
 #include "platform/Colour.h"
-#include "platform/Dialog.h"
 #include "platform/Font.h"
 #include "platform/ScriptValue.h"
+#include "toolkit/Dialog.h"
 #include "ui/EdgePieces.h"
 #include "ui/SkinButton.h"
 #include "ui/WindowDrag.h"

@@ -6,7 +6,7 @@
 #include "game/GameContext.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
-#include "platform/TrayIcon.h"
+#include "toolkit/TrayIcon.h"
 
 namespace mc {
 

@@ -9,7 +9,7 @@
 #include "game/GameFrame.h"
 #include "game/LoginDlg.h"
 #include "game/TitleBar.h"
-#include "platform/Dialog.h"
+#include "toolkit/Dialog.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"
 

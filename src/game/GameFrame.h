@@ -6,7 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Message.h"
 #include "platform/NonClient.h"
-#include "platform/Window.h"
+#include "toolkit/Window.h"
 #include "ui/EdgePieces.h"
 #include "ui/WindowDrag.h"
 

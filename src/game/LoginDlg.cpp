@@ -7,14 +7,14 @@
 #include "game/ServerName.h"
 #include "platform/Canvas.h"
 #include "platform/Codepage.h"
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
 #include "platform/Platform.h"
 #include "res/GameTemplates.h"
 #include "res/Texts.h"
 #include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
 #include "state/AccountState.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
 
 namespace mc {
 namespace {

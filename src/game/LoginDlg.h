@@ -7,7 +7,7 @@
 
 #include "game/GameContext.h"
 #include "platform/Bitmap.h"
-#include "platform/Dialog.h"
+#include "toolkit/Dialog.h"
 #include "ui/SkinButton.h"
 
 namespace mc {

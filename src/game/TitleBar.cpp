@@ -8,7 +8,7 @@
 
 #include "game/WelcomeLine.h"
 #include "platform/Canvas.h"
-#include "platform/Dialog.h"
+#include "toolkit/Dialog.h"
 #include "platform/Platform.h"
 #include "res/Texts.h"
 #include "skin/ConfigSchema.h"

@@ -12,7 +12,7 @@
 #include "platform/Colour.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
-#include "platform/StaticPicture.h"
+#include "toolkit/StaticPicture.h"
 #include "ui/SkinButton.h"
 
 namespace mc {

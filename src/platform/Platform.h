@@ -12,8 +12,8 @@
 
 #include "platform/BrowserPeer.h"
 #include "platform/Canvas.h"
-#include "platform/ComboBoxPeer.h"
 #include "platform/Colour.h"
+#include "platform/ComboBoxPeer.h"
 #include "platform/DoubleClick.h"
 #include "platform/Font.h"
 #include "platform/MappedFile.h"
@@ -22,8 +22,8 @@
 #include "platform/PopupMenu.h"
 #include "platform/Replacement.h"
 #include "platform/Shortcut.h"
-#include "platform/ToolTip.h"
-#include "platform/TrayIcon.h"
+#include "platform/ToolTipPeer.h"
+#include "platform/TrayIconPeer.h"
 #include "platform/WindowPeer.h"
 
 namespace mc {
@@ -212,7 +212,7 @@ class Platform : protected Backend {
   // Whether a notification area runs on the desktop now, to show the icons of TrayIcon.
   bool HasNotificationArea() const { return HasNotificationAreaImpl(); }
   // The notification-area icon of `owner` that `settings` describes; null when none can be made.
-  // TrayIcon calls it; mouse events on the icon reach `owner` as TrayIcon.h says.
+  // TrayIcon calls it; mouse events on the icon reach `owner` as TrayIconPeer.h says.
   std::unique_ptr<TrayIconPeer> CreateTrayIconPeer(Window& owner, const TrayIconSettings& settings) {
     return CreateTrayIconPeerImpl(owner, settings);
   }

@@ -1,9 +1,9 @@
 #include "res/GameTemplates.h"
 
-#include "platform/ComboBox.h"
 #include "platform/Codepage.h"
-#include "platform/Edit.h"
 #include "platform/WindowStyle.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
 
 namespace mc::res {
 

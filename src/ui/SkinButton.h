@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Bitmap.h"
-#include "platform/Button.h"
-#include "platform/ToolTip.h"
+#include "toolkit/Button.h"
+#include "toolkit/ToolTip.h"
 
 namespace mc {
 

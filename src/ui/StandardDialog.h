@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/Colour.h"
-#include "platform/Dialog.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 

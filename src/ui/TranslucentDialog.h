@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/Dialog.h"
+#include "toolkit/Dialog.h"
 #include "ui/RenderListener.h"
 
 namespace mc {

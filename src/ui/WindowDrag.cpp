@@ -2,7 +2,7 @@
 
 #include "platform/Message.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
+#include "toolkit/Window.h"
 
 namespace mc {
 

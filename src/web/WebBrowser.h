@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/BrowserControl.h"
+#include "toolkit/BrowserControl.h"
 
 namespace mc {
 

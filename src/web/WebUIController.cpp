@@ -1,6 +1,6 @@
 #include "web/WebUIController.h"
 
-#include "platform/BrowserControl.h"
+#include "toolkit/BrowserControl.h"
 
 namespace mc {
 

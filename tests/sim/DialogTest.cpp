@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Dialog.h"
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimPlatform.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 namespace {

@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "app/LauncherApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "platform/Codepage.h"
 #include "platform/Files.h"
-#include "platform/host/DesktopEntry.h"
-#include "platform/sim/SimPlatform.h"
+#include "system/DesktopEntry.h"
 #include "unit/support/SkinFixture.h"
-#include "update/UpdateNames.h"
 #include "unit/support/TempDir.h"
 #include "unit/support/ZipBuilder.h"
+#include "update/UpdateNames.h"
 
 namespace mc {
 namespace {

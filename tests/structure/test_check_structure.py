@@ -46,14 +46,18 @@ class CheckStructure(unittest.TestCase):
 
     def test_each_planted_include_fails(self):
         cases = [
-            ("the toolkit includes a window above it", "src/platform/Window.cpp",
-             '#include "launcher/LauncherContext.h"', "room platform includes"),
+            ("the toolkit includes a window above it", "src/toolkit/Window.cpp",
+             '#include "launcher/LauncherContext.h"', "room toolkit includes"),
             ("a skinned control includes the game window", "src/ui/SkinButton.cpp",
              '#include "game/GameDialog.h"', "room ui includes"),
             ("the game window includes a backend", "src/game/GameDialog.cpp",
-             '#include "platform/sim/SimPlatform.h"', "room game includes"),
-            ("the interfaces include a backend", "src/platform/Platform.cpp",
-             '#include "platform/gtk/GtkPlatform.h"', "room platform includes"),
+             '#include "backends/sim/SimPlatform.h"', "room game includes"),
+            ("the interfaces include a backend", "src/platform/Canvas.cpp",
+             '#include "backends/gtk/GtkPlatform.h"', "room platform includes"),
+            ("the interfaces include the toolkit", "src/platform/ScriptValue.cpp",
+             '#include "toolkit/Window.h"', "room platform includes"),
+            ("the system's services include the toolkit", "src/system/Files.cpp",
+             '#include "toolkit/Dialog.h"', "room system includes"),
             ("a toolkit header above the seam", "src/game/GameFrame.cpp", "#include <gtk/gtk.h>",
              "system or toolkit header above the seam"),
             ("an include of nothing", "src/web/WebPage.cpp", '#include "web/Gone.h"', "not in the tree"),
@@ -72,6 +76,8 @@ class CheckStructure(unittest.TestCase):
                  re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text)}
         cases = [
             ("the skin links the game", [("mc_skin", "mc_game")], "links mc_game (game), which is not below it"),
+            ("the interfaces link a backend", [("mc_platform", "mc_sim")],
+             "links mc_sim (backends/sim), which is not below it"),
             ("two libraries of one room link each other", [("mc_account_requests", "mc_game"),
                                                            ("mc_game", "mc_account_requests")], "library cycle"),
         ]

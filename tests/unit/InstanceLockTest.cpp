@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/host/InstanceLock.h"
+#include "system/InstanceLock.h"
 #include "unit/support/TempDir.h"
 
 namespace mc {

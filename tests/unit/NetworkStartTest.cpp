@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Http.h"
-#include "platform/host/Network.h"
+#include "system/Network.h"
 #include "unit/update/support/LocalServer.h"
 
 namespace mc {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/DesktopEntry.h"
+#include "system/DesktopEntry.h"
 #include "unit/support/TempDir.h"
 
 namespace mc {

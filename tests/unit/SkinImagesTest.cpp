@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Codepage.h"
 #include "platform/Png.h"
-#include "platform/sim/SimPlatform.h"
 #include "skin/Configuration.h"
 #include "skin/PictureBudget.h"
 #include "skin/SkinImages.h"

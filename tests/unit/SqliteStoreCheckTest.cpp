@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/host/SqliteStoreCheck.h"
+#include "system/SqliteStoreCheck.h"
 #include "unit/support/TempDir.h"
 
 namespace mc {

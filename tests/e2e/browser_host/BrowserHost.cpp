@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "ProcessMemory.h"
+#include "backends/gtk/GtkPlatform.h"
 #include "platform/Codepage.h"
-#include "platform/Dialog.h"
-#include "platform/gtk/GtkPlatform.h"
+#include "toolkit/Dialog.h"
 #include "web/ScriptMethods.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"

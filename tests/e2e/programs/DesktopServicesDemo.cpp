@@ -25,10 +25,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/BrowserControl.h"
+#include "backends/gtk/GtkPlatform.h"
 #include "platform/Codepage.h"
-#include "platform/Dialog.h"
-#include "platform/gtk/GtkPlatform.h"
+#include "toolkit/BrowserControl.h"
+#include "toolkit/Dialog.h"
+#include "toolkit/TrayIcon.h"
 
 namespace mc {
 namespace {

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "backends/gtk/GtkPlatform.h"
 #include "platform/Canvas.h"
 #include "platform/Png.h"
-#include "platform/gtk/GtkPlatform.h"
 #include "res/DialogTemplates.h"
 #include "ui/SkinButton.h"
 #include "ui/StandardDialog.h"

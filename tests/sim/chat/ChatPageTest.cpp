@@ -2,7 +2,7 @@
 // agent's name, new messages, and showing and hiding the chat window.
 #include <gtest/gtest.h>
 
-#include "platform/sim/SimWindowPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "sim/chat/ChatTestSupport.h"
 #include "state/ChatState.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "backends/sim/SimBrowserPeer.h"
 #include "chat/GameChatDialog.h"
-#include "platform/Button.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimBrowserPeer.h"
 #include "sim/game/GameTestSupport.h"
+#include "toolkit/Button.h"
 
 namespace mc::test {
 

@@ -2,8 +2,8 @@
 // dragging without resizing, its close button, and the initialisation's failures.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimWindowPeer.h"
 #include "chat/GameChatCallback.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "sim/chat/ChatTestSupport.h"
 #include "state/ChatState.h"
 

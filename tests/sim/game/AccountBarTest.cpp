@@ -3,15 +3,15 @@
 
 #include <chrono>
 
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimComboBoxPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "platform/Codepage.h"
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimComboBoxPeer.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "res/Texts.h"
 #include "sim/game/GameTestSupport.h"
 #include "sim/game/PageCallSupport.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
 
 namespace mc {
 namespace {

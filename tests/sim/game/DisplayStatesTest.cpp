@@ -3,7 +3,7 @@
 // band, and full screen.
 #include <gtest/gtest.h>
 
-#include "platform/sim/SimWindowPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "sim/game/GameTestSupport.h"
 
 namespace mc {

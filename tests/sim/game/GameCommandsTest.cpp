@@ -2,10 +2,10 @@
 // the boss key with its notification-area icon, and the cache cleaning with its question.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimBrowserPeer.h"
 #include "game/FunctionKeys.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
-#include "platform/sim/SimBrowserPeer.h"
 #include "sim/game/GameTestSupport.h"
 #include "skin/Configuration.h"
 

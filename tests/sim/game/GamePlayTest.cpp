@@ -2,9 +2,9 @@
 // process ended, the function keys from the chat window, and game addresses of any length.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimBrowserPeer.h"
 #include "chat/GameChatDialog.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimBrowserPeer.h"
 #include "sim/chat/ChatTestSupport.h"
 #include "sim/game/GameTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/sim/SimPlatform.h"
 #include "game/GameDialog.h"
-#include "platform/sim/SimPlatform.h"
 #include "skin/Configuration.h"
 #include "state/AccountState.h"
 #include "state/ChatState.h"

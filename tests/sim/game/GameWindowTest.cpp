@@ -2,11 +2,11 @@
 // the frame, the layout of its children, and the close question.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "game/GameDialogCallback.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "sim/game/GameTestSupport.h"
 #include "skin/SkinImages.h"
 

@@ -6,16 +6,16 @@
 #include <chrono>
 #include <thread>
 
+#include "backends/sim/SimComboBoxPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "game/BackgroundRequest.h"
 #include "game/CommandDispatcher.h"
 #include "game/HttpText.h"
 #include "game/LoginFlow.h"
-#include "platform/Md5.h"
 #include "platform/Codepage.h"
-#include "platform/ComboBox.h"
-#include "platform/sim/SimComboBoxPeer.h"
-#include "platform/sim/SimWindowPeer.h"
+#include "platform/Md5.h"
 #include "sim/game/PageCallSupport.h"
+#include "toolkit/ComboBox.h"
 
 namespace mc {
 namespace {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "backends/sim/SimBrowserPeer.h"
 #include "game/CommandDispatcher.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimBrowserPeer.h"
 
 namespace mc::test {
 

@@ -2,9 +2,9 @@
 // read, and closing, restarting, the customer-service link and the title suffix.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimWindowPeer.h"
 #include "game/CommandDispatcher.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "sim/game/PageCallSupport.h"
 
 namespace mc {

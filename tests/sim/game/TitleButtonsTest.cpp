@@ -3,7 +3,7 @@
 // button.
 #include <gtest/gtest.h>
 
-#include "platform/sim/SimWindowPeer.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "sim/game/GameTestSupport.h"
 #include "sim/ui/UiTestSupport.h"
 

@@ -2,9 +2,9 @@
 // to the room its row leaves before the title-bar buttons.
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimWindowPeer.h"
 #include "game/WelcomeLine.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "sim/game/GameTestSupport.h"
 
 namespace mc {

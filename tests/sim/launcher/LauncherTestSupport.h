@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/LauncherApp.h"
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimPlatform.h"
 #include "launcher/LauncherStandardDlg.h"
 #include "launcher/LauncherTranslucentDlg.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimPlatform.h"
 #include "unit/support/SkinFixture.h"
 #include "unit/support/TempDir.h"
 

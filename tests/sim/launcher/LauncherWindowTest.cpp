@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimWindowPeer.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
-#include "platform/sim/SimWindowPeer.h"
 #include "sim/launcher/LauncherTestSupport.h"
 #include "unit/update/support/LocalServer.h"
 #include "update/Version.h"

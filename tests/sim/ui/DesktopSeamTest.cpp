@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Canvas.h"
-#include "platform/Dialog.h"
-#include "platform/sim/SimPlatform.h"
 #include "sim/ui/UiTestSupport.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 namespace {

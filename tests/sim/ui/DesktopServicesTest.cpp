@@ -2,10 +2,10 @@
 
 #include <tuple>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/PopupMenu.h"
-#include "platform/TrayIcon.h"
-#include "platform/sim/SimPlatform.h"
 #include "sim/ui/UiTestSupport.h"
+#include "toolkit/TrayIcon.h"
 
 namespace mc {
 namespace {

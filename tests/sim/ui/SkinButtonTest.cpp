@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Canvas.h"
-#include "platform/sim/SimPlatform.h"
 #include "sim/ui/UiTestSupport.h"
 #include "ui/SkinButton.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Canvas.h"
-#include "platform/sim/SimPlatform.h"
 #include "res/DialogTemplates.h"
 #include "sim/ui/UiTestSupport.h"
 #include "ui/SkinButton.h"

@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sim/SimPlatform.h"
+#include "backends/sim/SimWindowPeer.h"
 #include "platform/Bitmap.h"
-#include "platform/Window.h"
-#include "platform/sim/SimPlatform.h"
-#include "platform/sim/SimWindowPeer.h"
+#include "toolkit/Window.h"
 
 namespace mc::test {
 

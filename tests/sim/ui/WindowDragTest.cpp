@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Message.h"
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimPlatform.h"
 #include "sim/ui/UiTestSupport.h"
 #include "ui/WindowDrag.h"
 

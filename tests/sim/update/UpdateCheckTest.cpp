@@ -5,10 +5,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
-#include "platform/sim/SimPlatform.h"
 #include "sim/update/Releases.h"
+#include "toolkit/Window.h"
 #include "unit/support/TempDir.h"
 #include "unit/update/support/LocalServer.h"
 #include "unit/update/support/Processes.h"

@@ -8,12 +8,12 @@
 #include <mutex>
 
 #include "app/LauncherApp.h"
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimPlatform.h"
 #include "game/GameDialog.h"
 #include "launcher/LauncherStandardDlg.h"
 #include "launcher/LauncherTranslucentDlg.h"
 #include "platform/MessageBox.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimPlatform.h"
 #include "sim/update/Releases.h"
 #include "unit/support/TempDir.h"
 #include "unit/update/support/LocalServer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Files.h"
-#include "platform/sim/SimPlatform.h"
 #include "unit/support/TempDir.h"
 #include "update/UpdateLeftovers.h"
 #include "update/UpdateNames.h"

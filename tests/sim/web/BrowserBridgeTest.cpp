@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "WebTestSupport.h"
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimPlatform.h"
 #include "platform/Codepage.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimPlatform.h"
 #include "web/ScriptMethods.h"
 #include "web/WebBrowserEx.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "WebTestSupport.h"
-#include "platform/sim/SimBrowserPeer.h"
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimBrowserPeer.h"
+#include "backends/sim/SimPlatform.h"
 #include "web/WebBrowserEx.h"
 #include "web/WebPage.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/BrowserEvents.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
+#include "toolkit/Window.h"
 #include "web/ClientCall.h"
 
 namespace mc::test {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/GtkComboBoxPeer.h"
+#include "backends/gtk/GtkWindowPeer.h"
 #include "platform/Codepage.h"
-#include "platform/ComboBox.h"
-#include "platform/Dialog.h"
-#include "platform/gtk/GtkComboBoxPeer.h"
-#include "platform/gtk/GtkWindowPeer.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Dialog.h"
 #include "unit/gtk/PrivateDesktop.h"
 
 namespace mc::test {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/GtkWindowPeer.h"
 #include "platform/Codepage.h"
-#include "platform/Dialog.h"
 #include "platform/MessageBox.h"
-#include "platform/gtk/GtkWindowPeer.h"
+#include "toolkit/Dialog.h"
 #include "unit/gtk/PrivateDesktop.h"
 
 namespace mc::test {

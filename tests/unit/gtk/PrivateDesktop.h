@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/GtkPlatform.h"
+#include "backends/gtk/GtkPlatform.h"
 
 namespace mc::test {
 

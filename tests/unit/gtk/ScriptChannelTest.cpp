@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gtk/GtkScriptBridge.h"
-#include "platform/gtk/GtkScriptChannel.h"
+#include "backends/gtk/GtkScriptBridge.h"
+#include "backends/gtk/GtkScriptChannel.h"
 
 namespace mc {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Files.h"
-#include "platform/sim/SimPlatform.h"
 #include "unit/support/TempDir.h"
 #include "unit/update/support/Processes.h"
 

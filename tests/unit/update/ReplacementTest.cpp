@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "backends/sim/SimPlatform.h"
 #include "platform/Files.h"
-#include "platform/sim/SimPlatform.h"
 #include "unit/support/TempDir.h"
 #include "unit/update/support/Processes.h"
 #include "update/UpdateNames.h"
