@@ -27,7 +27,8 @@ void WithRestoredGameWindow(const std::function<void(mc::CGameDialog&)>& measure
   platform.Desktop().SetWorkArea(kWindow);
   platform.Desktop().SetScreenSize(mc::Size{1920, 1080});
   mc::Configuration config;
-  if (!mc::OpenSkinPackage(config, platform) || !mc::ReadConfiguration(config, platform) || !mc::ParseConfiguration(config)) {
+  if (!mc::OpenSkinPackage(config, platform) || !mc::ReadConfiguration(config, platform) ||
+      !mc::ParseConfiguration(config)) {
     throw std::runtime_error("the demo client's skin cannot be read");
   }
   mc::AccountState account;
@@ -61,7 +62,8 @@ BENCHMARK(DrawFrameAndLayout)->Unit(benchmark::kMicrosecond);
 void Floor(benchmark::State& state) {
   mc::Bitmap picture(kWindow.Width(), kWindow.Height(), mc::Bitmap::kUninitialized);
   for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 31 + y * 17));
+    for (int x = 0; x < picture.Width(); ++x)
+      picture.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 31 + y * 17));
   }
   mc::Bitmap surface(kWindow.Width(), kWindow.Height());
   const auto canvas = mc::GtkCanvas::ForBitmap(surface);

@@ -29,10 +29,9 @@ std::string PlayerData(int servers) {
   for (int i = 1; i <= servers; ++i) {
     if (i > 1) text.push_back(',');
     text += R"({"server_id":)" + std::to_string(i) + R"(,"server_name":")" + ServerName(i) +
-            R"(","server_url":"http:\/\/s)" + std::to_string(i) +
-            R"(.game.example.com\/play.php?sid=)" + std::to_string(i) +
-            R"(&from=client","status":)" + std::to_string(i % 3) + R"(,"open_time":1699999999,"hot":)" +
-            (i % 7 == 0 ? "true" : "false") + "}";
+            R"(","server_url":"http:\/\/s)" + std::to_string(i) + R"(.game.example.com\/play.php?sid=)" +
+            std::to_string(i) + R"(&from=client","status":)" + std::to_string(i % 3) +
+            R"(,"open_time":1699999999,"hot":)" + (i % 7 == 0 ? "true" : "false") + "}";
   }
   text += "]}}";
   return text;

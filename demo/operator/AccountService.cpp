@@ -25,12 +25,24 @@ std::string PhpJsonString(const std::string& text) {
     i += c.length;
     const unsigned cp = c.codePoint;
     switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '/': out += "\\/"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '/':
+        out += "\\/";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (cp < 0x20 || cp >= 0x80) {
           if (cp >= 0x10000) {
@@ -66,8 +78,8 @@ std::string AccountService::Answer(const AccountRequest& r) const {
   if (!SignatureValid(r)) return error(1001, "签名错误");
   if (r.gkey.empty()) return error(1002, "请先登录");
   if (r.type == "4") {
-    return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"server_id\":1,\"server_name\":" + PhpJsonString("双线一区 · 苍穹") +
-           "}}";
+    return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"server_id\":1,\"server_name\":" +
+           PhpJsonString("双线一区 · 苍穹") + "}}";
   }
   if (r.type == "1,2,3,4,5") {
     const std::string servers[][2] = {{"双线一区 · 苍穹", "/game?server=1"},
@@ -76,13 +88,13 @@ std::string AccountService::Answer(const AccountRequest& r) const {
     std::string all;
     for (const auto& [name, path] : servers) {
       if (!all.empty()) all += ",";
-      all += "{\"server_name\":" + PhpJsonString(name) + ",\"server_url\":" +
-             PhpJsonString(baseUrl_ + path + "&platform=" + r.platform + "&gkey=" + r.gkey) + "}";
+      all += "{\"server_name\":" + PhpJsonString(name) +
+             ",\"server_url\":" + PhpJsonString(baseUrl_ + path + "&platform=" + r.platform + "&gkey=" + r.gkey) + "}";
     }
     return "{\"errno\":0,\"errmsg\":\"\",\"data\":{\"user_name\":" + PhpJsonString(PlayerName(r.gkey)) +
            ",\"gsurl\":" + PhpJsonString(baseUrl_ + "/chat?user=" + r.gkey) +
-           ",\"logout_url\":" + PhpJsonString(baseUrl_ + "/logout?gkey=" + r.gkey) + ",\"vip\":3,\"allserver\":[" + all +
-           "]}}";
+           ",\"logout_url\":" + PhpJsonString(baseUrl_ + "/logout?gkey=" + r.gkey) + ",\"vip\":3,\"allserver\":[" +
+           all + "]}}";
   }
   return error(1003, "未知的请求类型");
 }

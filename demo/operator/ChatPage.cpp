@@ -16,10 +16,12 @@ form{position:absolute;left:10px;right:10px;bottom:10px;display:flex;gap:8px}
 input{flex:1;height:32px;box-sizing:border-box;background:#161d33;color:#f6dca0;border:1px solid #6b5a36;border-radius:4px;padding:0 8px}
 button{background:#d8a443;border:0;border-radius:4px;padding:0 14px;color:#2a1a05}
 </style></head><body>
-<div id="log"><div class="m">您好，)HTML") + HtmlText(user) + R"HTML(，正在为您接通客服……</div></div>
+<div id="log"><div class="m">您好，)HTML") +
+         HtmlText(user) + R"HTML(，正在为您接通客服……</div></div>
 <form id="f" autocomplete="off"><input id="t" maxlength="200" placeholder="输入消息"><button>发送</button></form>
 <script>
-const agent = )HTML" + ScriptString(kChatAgentName) + R"HTML(;
+const agent = )HTML" +
+         ScriptString(kChatAgentName) + R"HTML(;
 const log = document.getElementById("log");
 function say(who, text, mine) {
   const d = document.createElement("div");

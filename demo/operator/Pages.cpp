@@ -34,7 +34,8 @@ background:linear-gradient(#f8dc8e,#d8a443);box-shadow:inset 0 1px #fff8,0 2px 6
   <div class="row"><span><input type="checkbox" style="width:auto;height:auto" checked> 记住账号</span><a href="/service">忘记密码？</a></div>
 </form>
 <script>
-const base = )HTML" + ScriptString(base) + R"HTML(, marker = )HTML" + ScriptString(marker) + R"HTML(;
+const base = )HTML" +
+         ScriptString(base) + R"HTML(, marker = )HTML" + ScriptString(marker) + R"HTML(;
 window.addEventListener("load", () => { new Image().src = "/marker/login-loaded?t=" + Date.now(); });
 document.getElementById("login").addEventListener("submit", (e) => {
   e.preventDefault();
@@ -62,7 +63,8 @@ body{background:radial-gradient(ellipse at 50% 30%,#2b3d74,#0b1022 70%)}
 h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter-spacing:6px;text-shadow:0 2px 8px #000}
 #emblem{position:absolute;right:16px;bottom:16px;width:48px;height:48px;background:url(/game/emblem.svg)}
 </style></head><body><canvas id="stage"></canvas>
-<h1>苍穹之城 · 第)HTML" + HtmlText(server) + R"HTML(区</h1>
+<h1>苍穹之城 · 第)HTML" +
+         HtmlText(server) + R"HTML(区</h1>
 <div id="emblem"></div>
 <div class="hud">
   <button onclick="call(6, serverTitle, '')">标题</button>
@@ -71,7 +73,8 @@ h1{position:absolute;top:24px;width:100%;text-align:center;font-size:28px;letter
   <button onclick="call(1)">退出</button>
 </div>
 <script>
-const serverTitle = )HTML" + ScriptString("第" + server + "区") + R"HTML(;
+const serverTitle = )HTML" +
+         ScriptString("第" + server + "区") + R"HTML(;
 function call(...args) { if (window.external && window.external.JsCallClient) window.external.JsCallClient(...args); }
 // The scene: twinkling stars, a moon, drifting clouds and the floating city of the sky, its
 // islands bobbing on the air, their towers lit.
@@ -112,7 +115,8 @@ function draw(t) {
   requestAnimationFrame(draw);
 }
 requestAnimationFrame(draw);
-window.addEventListener("load", () => call(7, )HTML" + ScriptString(login) + R"HTML());
+window.addEventListener("load", () => call(7, )HTML" +
+         ScriptString(login) + R"HTML());
 </script></body></html>)HTML";
 }
 
@@ -124,8 +128,9 @@ std::string GameEmblem() {
 }
 
 std::string InfoPage(const std::string& title, const std::string& text) {
-  return std::string(kHead) + "<title>" + HtmlText(title) + "</title></head><body style=\"overflow:auto\"><h1 style=\"padding:24px\">" +
-         HtmlText(title) + "</h1><p style=\"padding:0 24px\">" + HtmlText(text) + "</p></body></html>";
+  return std::string(kHead) + "<title>" + HtmlText(title) +
+         "</title></head><body style=\"overflow:auto\"><h1 style=\"padding:24px\">" + HtmlText(title) +
+         "</h1><p style=\"padding:0 24px\">" + HtmlText(text) + "</p></body></html>";
 }
 
 }  // namespace demo

@@ -17,12 +17,12 @@
 
 #include <sys/socket.h>
 
+#include "../skingen/SkinConfig.h"
 #include "AccountService.h"
 #include "ChatPage.h"
 #include "ConnectionThreads.h"
 #include "Pages.h"
 #include "RequestLog.h"
-#include "../skingen/SkinConfig.h"
 
 namespace {
 
@@ -55,13 +55,20 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
-    if (arg == "--port") options.port = std::atoi(value.c_str());
-    else if (arg == "--key") options.key = value;
-    else if (arg == "--marker") options.marker = value;
-    else if (arg == "--version") options.version = value;
-    else if (arg == "--update-exe") options.updateExe = value;
-    else if (arg == "--account-delay-ms") options.accountDelayMs = std::max(0, std::atoi(value.c_str()));
-    else return Usage();
+    if (arg == "--port")
+      options.port = std::atoi(value.c_str());
+    else if (arg == "--key")
+      options.key = value;
+    else if (arg == "--marker")
+      options.marker = value;
+    else if (arg == "--version")
+      options.version = value;
+    else if (arg == "--update-exe")
+      options.updateExe = value;
+    else if (arg == "--account-delay-ms")
+      options.accountDelayMs = std::max(0, std::atoi(value.c_str()));
+    else
+      return Usage();
   }
 
   httplib::Server server;
@@ -95,8 +102,10 @@ int main(int argc, char** argv) {
   });
 
   int port = options.port;
-  if (port == 0) port = server.bind_to_any_port("127.0.0.1");
-  else if (!server.bind_to_port("127.0.0.1", port)) port = -1;
+  if (port == 0)
+    port = server.bind_to_any_port("127.0.0.1");
+  else if (!server.bind_to_port("127.0.0.1", port))
+    port = -1;
   if (port <= 0) {
     std::fprintf(stderr, "demo-operator: cannot listen on 127.0.0.1:%d\n", options.port);
     return 1;
@@ -109,9 +118,8 @@ int main(int argc, char** argv) {
   server.Get("/login", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content(demo::LoginPage(base, options.marker), kHtml);
   });
-  server.Get("/marker/login-loaded", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("", "image/gif");
-  });
+  server.Get("/marker/login-loaded",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("", "image/gif"); });
   server.Get("/game", [&](const httplib::Request& req, httplib::Response& res) {
     res.set_content(demo::GamePage(req.get_param_value("server"), req.get_param_value("platform"),
                                    req.get_param_value("gkey"), req.get_param_value("skey")),

@@ -10,8 +10,8 @@
 namespace skingen {
 
 struct Picture {
-    std::string entry;  // name inside the package, e.g. "config/main1.png"
-    Surface surface;
+  std::string entry;  // name inside the package, e.g. "config/main1.png"
+  Surface surface;
 };
 
 enum class ButtonState { Normal, Pressed, Hover };

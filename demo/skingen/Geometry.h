@@ -7,12 +7,12 @@
 namespace skingen {
 
 struct Rect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    constexpr int right() const { return x + w; }
-    constexpr int bottom() const { return y + h; }
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  constexpr int right() const { return x + w; }
+  constexpr int bottom() const { return y + h; }
 };
 
 // ---- Title band -----------------------------------------------------------
@@ -38,26 +38,24 @@ inline constexpr int kLauncherFooterTop = 648;
 // The embedded login page (the type 4 link).
 inline constexpr Rect kLoginPage{348, 244, 440, 320};
 // The decorated panel around it; its header carries a caption.
-inline constexpr Rect kLoginPanel{kLoginPage.x - 14, kLoginPage.y - 38, kLoginPage.w + 28,
-                                  kLoginPage.h + 38 + 14};
+inline constexpr Rect kLoginPanel{kLoginPage.x - 14, kLoginPage.y - 38, kLoginPage.w + 28, kLoginPage.h + 38 + 14};
 // Launcher buttons (types 1 to 3). The close button sits on the band at the
 // same height as the chat window's close button (band row 2), because both use
 // config/7_n.png and config/7_d.png.
 inline constexpr int kSmallButtonSize = 25;
 inline constexpr int kChatCloseBandRow = 2;
-inline constexpr Rect kLauncherClose{kLauncherBody.right() - 8 - kSmallButtonSize,
-                                     kLauncherBandTop + kChatCloseBandRow, kSmallButtonSize,
-                                     kSmallButtonSize};
-inline constexpr Rect kLauncherMinimise{kLauncherClose.x - kSmallButtonSize - 2, kLauncherClose.y,
-                                        kSmallButtonSize, kSmallButtonSize};
+inline constexpr Rect kLauncherClose{kLauncherBody.right() - 8 - kSmallButtonSize, kLauncherBandTop + kChatCloseBandRow,
+                                     kSmallButtonSize, kSmallButtonSize};
+inline constexpr Rect kLauncherMinimise{kLauncherClose.x - kSmallButtonSize - 2, kLauncherClose.y, kSmallButtonSize,
+                                        kSmallButtonSize};
 inline constexpr int kLinkButtonWidth = 124;
 inline constexpr int kLinkButtonHeight = 38;
 inline constexpr int kLinkButtonGap = 16;
 inline constexpr int kLinkButtonTop = kLoginPanel.bottom() + 14;
 
 // ---- Game window frame (gamePic rectangles of config/style.png) ------------
-inline constexpr int kFrameSide = 4;        // left and right sides, bottom bar
-inline constexpr int kFrameTopCorner = 8;   // width of the top corners
+inline constexpr int kFrameSide = 4;          // left and right sides, bottom bar
+inline constexpr int kFrameTopCorner = 8;     // width of the top corners
 inline constexpr int kFrameBottomCorner = 8;  // bottom corners, square
 
 // Positions inside the game window's band.
@@ -95,37 +93,37 @@ inline constexpr Rect kChangeServerButton{240, 34, 60, 24};
 
 // ---- Sprite sheet -----------------------------------------------------------
 enum class Sprite {
-    Close,
-    Maximise,
-    Restore,
-    Minimise,
-    BossKey,
-    Settings,
-    TextButton,
-    FrameTopLeft,
-    FrameTop,
-    FrameTopRight,
-    FrameLeft,
-    FrameRight,
-    FrameBottomLeft,
-    FrameBottom,
-    FrameBottomRight,
+  Close,
+  Maximise,
+  Restore,
+  Minimise,
+  BossKey,
+  Settings,
+  TextButton,
+  FrameTopLeft,
+  FrameTop,
+  FrameTopRight,
+  FrameLeft,
+  FrameRight,
+  FrameBottomLeft,
+  FrameBottom,
+  FrameBottomRight,
 };
 
 struct SpriteEntry {
-    Sprite sprite;
-    Rect rect;      // the first (normal) picture
-    int interval;   // gap between stacked state pictures
-    int states;     // 3 for buttons, 1 for frame pieces
-    Rect extent() const { return {rect.x, rect.y, rect.w, states * rect.h + (states - 1) * interval}; }
+  Sprite sprite;
+  Rect rect;     // the first (normal) picture
+  int interval;  // gap between stacked state pictures
+  int states;    // 3 for buttons, 1 for frame pieces
+  Rect extent() const { return {rect.x, rect.y, rect.w, states * rect.h + (states - 1) * interval}; }
 };
 
 struct SpriteSheet {
-    int width = 0;
-    int height = 0;
-    std::vector<SpriteEntry> entries;  // entry i is gamePic(i + 1)
-    int number(Sprite s) const;        // gamePic number, from 1
-    const SpriteEntry& entry(Sprite s) const;
+  int width = 0;
+  int height = 0;
+  std::vector<SpriteEntry> entries;  // entry i is gamePic(i + 1)
+  int number(Sprite s) const;        // gamePic number, from 1
+  const SpriteEntry& entry(Sprite s) const;
 };
 
 // Packs the pictures into rows; the order of `entries` is the gamePic order.

@@ -12,10 +12,10 @@
 namespace skingen {
 
 struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
@@ -26,10 +26,10 @@ Context make_context(const Surface& s);
 
 // Colours are written 0xRRGGBB.
 struct Rgb {
-    double r, g, b;
+  double r, g, b;
 };
 constexpr Rgb rgb(std::uint32_t hex) {
-    return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0};
+  return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0};
 }
 Rgb mix(Rgb a, Rgb b, double t);
 void set_colour(cairo_t* cr, Rgb c, double alpha = 1.0);
@@ -39,13 +39,13 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
 
 // Deterministic pseudo-random numbers (xorshift64*), the same on every build.
 class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state_(seed ? seed : 0x9e3779b97f4a7c15ull) {}
-    double next();  // [0, 1)
-    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+ public:
+  explicit Rng(std::uint64_t seed) : state_(seed ? seed : 0x9e3779b97f4a7c15ull) {}
+  double next();  // [0, 1)
+  double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 
-private:
-    std::uint64_t state_;
+ private:
+  std::uint64_t state_;
 };
 
 // Approximate Gaussian blur (three box passes) of an image surface in place.
@@ -53,14 +53,14 @@ void blur(cairo_surface_t* s, int radius);
 
 // Text through pango. Sizes are in pixels.
 struct Font {
-    const char* family;
-    double px;
-    bool bold = false;
-    double letter_spacing = 0.0;  // pixels
+  const char* family;
+  double px;
+  bool bold = false;
+  double letter_spacing = 0.0;  // pixels
 };
 struct TextBox {
-    double w, h;        // logical size
-    double baseline;    // from the top of the logical box
+  double w, h;      // logical size
+  double baseline;  // from the top of the logical box
 };
 TextBox measure_text(cairo_t* cr, const Font& f, const std::string& text);
 // Draws with the current source; (x, y) is the top-left of the logical box.

@@ -12,10 +12,10 @@ namespace skingen {
 
 // The operator service the skin points at, from --base-url.
 struct BaseUrl {
-    std::string url;   // without a trailing slash, e.g. "http://127.0.0.1:8765"
-    std::string host;  // "127.0.0.1" (IPv6 literals keep their brackets)
-    int port = 80;
-    std::string path;  // "" or a prefix such as "/demo"
+  std::string url;   // without a trailing slash, e.g. "http://127.0.0.1:8765"
+  std::string host;  // "127.0.0.1" (IPv6 literals keep their brackets)
+  int port = 80;
+  std::string path;  // "" or a prefix such as "/demo"
 };
 bool parse_base_url(std::string_view text, BaseUrl& out, std::string& error);
 
@@ -38,8 +38,8 @@ std::int32_t colour_value(std::uint32_t rgb);
 // The file's text in UTF-8 and in GBK. `errors` receives every value that does
 // not fit its field or GBK, and every picture reference outside the sheet.
 struct ConfigText {
-    std::string utf8;
-    std::string gbk;
+  std::string utf8;
+  std::string gbk;
 };
 bool make_config(const BaseUrl& base, const SpriteSheet& sheet, ConfigText& out, std::vector<std::string>& errors);
 

@@ -10,8 +10,11 @@ Status GameChatCallback::Invoke(int32_t id, const ScriptArgs& args) {
     case kGetGsNameId:
       if (const ScriptValue* name = args.FromStart(0)) window_.AgentNameReported(*name);
       break;
-    case kGetNewMsgId: window_.NewMessageReported(); break;
-    default: break;
+    case kGetNewMsgId:
+      window_.NewMessageReported();
+      break;
+    default:
+      break;
   }
   return Status::kOk;
 }

@@ -106,7 +106,7 @@ void CGameChatDialog::LayoutBrowser() {
     const int left = s[kEdgeLeft].cx;
     const int top = s[kEdgeTop].cy;
     browser_->MoveWindow(Rect::At(Point{left, top}, Size{std::max(0, window.cx - s[kEdgeRight].cx - left),
-                                                          std::max(0, window.cy - s[kEdgeBottom].cy - top)}),
+                                                         std::max(0, window.cy - s[kEdgeBottom].cy - top)}),
                          true);
   }
   Invalidate(true);

@@ -29,12 +29,18 @@ std::optional<PageCommand> ReadPageCommand(const ScriptArgs& args) {
     return PageCommand{code, std::move(*text)};
   };
   switch (CodeOf(*args.FromStart(0))) {
-    case 1: return PageCommand{PageCommandCode::kClose, {}};
-    case 2: return PageCommand{PageCommandCode::kRestart, {}};
-    case 4: return withText(PageCommandCode::kServiceLink, 1);
-    case 6: return withText(PageCommandCode::kTitleSuffix, 1);
-    case 7: return withText(PageCommandCode::kLogin, 0);
-    default: return std::nullopt;  // 3 and 5 are accepted and do nothing, like unknown codes
+    case 1:
+      return PageCommand{PageCommandCode::kClose, {}};
+    case 2:
+      return PageCommand{PageCommandCode::kRestart, {}};
+    case 4:
+      return withText(PageCommandCode::kServiceLink, 1);
+    case 6:
+      return withText(PageCommandCode::kTitleSuffix, 1);
+    case 7:
+      return withText(PageCommandCode::kLogin, 0);
+    default:
+      return std::nullopt;  // 3 and 5 are accepted and do nothing, like unknown codes
   }
 }
 
@@ -65,11 +71,21 @@ void CommandDispatcher::RunWaiting() {
 
 void CommandDispatcher::Run(const PageCommand& command) {
   switch (command.code) {
-    case PageCommandCode::kClose: game_.EndAtOnce(); break;
-    case PageCommandCode::kRestart: game_.Restart(); break;
-    case PageCommandCode::kServiceLink: game_.SetServiceLink(command.text); break;
-    case PageCommandCode::kTitleSuffix: game_.SetTitleSuffix(command.text); break;
-    case PageCommandCode::kLogin: login_.Start(command.text); break;
+    case PageCommandCode::kClose:
+      game_.EndAtOnce();
+      break;
+    case PageCommandCode::kRestart:
+      game_.Restart();
+      break;
+    case PageCommandCode::kServiceLink:
+      game_.SetServiceLink(command.text);
+      break;
+    case PageCommandCode::kTitleSuffix:
+      game_.SetTitleSuffix(command.text);
+      break;
+    case PageCommandCode::kLogin:
+      login_.Start(command.text);
+      break;
   }
 }
 

@@ -28,11 +28,20 @@ bool GameCommands::RunFunctionKey(const Message& msg) {
 
 void GameCommands::RunAction(GameAction action) {
   switch (action) {
-    case GameAction::kNone: break;
-    case GameAction::kClose: ConfirmClose(); break;
-    case GameAction::kHideToTray: HideToTray(); break;
-    case GameAction::kSettingsMenu: ShowSettingsMenu(); break;
-    case GameAction::kMinimise: game_.ShowWindow(ShowState::kMinimize); break;
+    case GameAction::kNone:
+      break;
+    case GameAction::kClose:
+      ConfirmClose();
+      break;
+    case GameAction::kHideToTray:
+      HideToTray();
+      break;
+    case GameAction::kSettingsMenu:
+      ShowSettingsMenu();
+      break;
+    case GameAction::kMinimise:
+      game_.ShowWindow(ShowState::kMinimize);
+      break;
     // Full screen keeps the state to return to; switching it underneath would leave the window
     // neither full screen nor in that state. The buttons that do it are hidden there too.
     case GameAction::kMaximise:
@@ -41,9 +50,15 @@ void GameCommands::RunAction(GameAction action) {
     case GameAction::kRestore:
       if (!game_.Frame().IsFullScreen()) game_.RestoreWindow();
       break;
-    case GameAction::kCleanCache: ConfirmCleanCache(); break;
-    case GameAction::kRefresh: game_.RefreshPage(); break;
-    case GameAction::kToggleFullScreen: game_.ToggleFullScreen(); break;
+    case GameAction::kCleanCache:
+      ConfirmCleanCache();
+      break;
+    case GameAction::kRefresh:
+      game_.RefreshPage();
+      break;
+    case GameAction::kToggleFullScreen:
+      game_.ToggleFullScreen();
+      break;
   }
 }
 
@@ -64,10 +79,17 @@ void GameCommands::ShowSettingsMenu() {
 
 bool GameCommands::RunMenuCommand(int id) {
   switch (id) {
-    case settings_menu::kCommandBase + settings_menu::kRefresh: game_.RefreshPage(); return true;
-    case settings_menu::kCommandBase + settings_menu::kCleanCache: ConfirmCleanCache(); return true;
-    case settings_menu::kCommandBase + settings_menu::kFullScreen: game_.ToggleFullScreen(); return true;
-    default: return false;
+    case settings_menu::kCommandBase + settings_menu::kRefresh:
+      game_.RefreshPage();
+      return true;
+    case settings_menu::kCommandBase + settings_menu::kCleanCache:
+      ConfirmCleanCache();
+      return true;
+    case settings_menu::kCommandBase + settings_menu::kFullScreen:
+      game_.ToggleFullScreen();
+      return true;
+    default:
+      return false;
   }
 }
 

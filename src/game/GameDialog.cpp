@@ -56,7 +56,8 @@ bool CGameDialog::Initialise() {
 
   const Rect work = platform.GetWorkArea();
   MoveWindow(work, true);
-  const Size minimum{std::min<int32_t>(work.Width(), config.minGameWidth), std::min<int32_t>(work.Height(), config.minGameHeight)};
+  const Size minimum{std::min<int32_t>(work.Width(), config.minGameWidth),
+                     std::min<int32_t>(work.Height(), config.minGameHeight)};
   frame_.SetMinimumSize(minimum);
   // Desktops whose sizing loop the window cannot follow keep to the minimum themselves.
   SetMinimumSize(minimum);
@@ -117,15 +118,32 @@ void CGameDialog::OnCancel() { windowCommands_.ConfirmClose(); }
 bool CGameDialog::OnCommand(int id, int notifyCode) {
   if (notifyCode == kButtonClicked) {
     switch (id) {
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindClose: OnOK(); return true;
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise: MaximizeWindow(); return true;
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMinimise: ShowWindow(ShowState::kMinimize); return true;
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindBossKey: HideToTray(); return true;
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore: RestoreWindow(); return true;
-      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindSettings: ShowSettingsMenu(); return true;
-      case GameTitleBar::kAccountBarToggleId: ToggleAccountBar(); return true;
-      case GameTitleBar::kChatButtonId: titleBar_.ChatButtonClicked(); return true;
-      default: break;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindClose:
+        OnOK();
+        return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise:
+        MaximizeWindow();
+        return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMinimise:
+        ShowWindow(ShowState::kMinimize);
+        return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindBossKey:
+        HideToTray();
+        return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore:
+        RestoreWindow();
+        return true;
+      case GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindSettings:
+        ShowSettingsMenu();
+        return true;
+      case GameTitleBar::kAccountBarToggleId:
+        ToggleAccountBar();
+        return true;
+      case GameTitleBar::kChatButtonId:
+        titleBar_.ChatButtonClicked();
+        return true;
+      default:
+        break;
     }
   }
   if (windowCommands_.RunMenuCommand(id)) return true;

@@ -14,13 +14,15 @@ Rect At(int left, int top, int width, int height) { return Rect::At(Point{left, 
 
 std::vector<PiecePlacement> FramePlacements(const EdgeSizes& s, Size window, FrameState state) {
   switch (state) {
-    case FrameState::kFullScreen: break;
+    case FrameState::kFullScreen:
+      break;
     case FrameState::kMaximised: {
       const Rect band = At(0, 0, window.cx, s[kEdgeTop].cy);
       if (!band.IsEmpty()) return {{kEdgeTop, band}};
       break;
     }
-    case FrameState::kRestored: return WholeFramePlacements(s, window);
+    case FrameState::kRestored:
+      return WholeFramePlacements(s, window);
   }
   return {};
 }

@@ -28,10 +28,12 @@ bool IsWellFormedUtf8(std::string_view text) {
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t length = 0;
-    unsigned char low = 0x80;   // the range of the second byte
+    unsigned char low = 0x80;  // the range of the second byte
     unsigned char high = 0xBF;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    if (lead < 0x80)
+      length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
       length = 3;
       if (lead == 0xE0) low = 0xA0;   // shorter forms
@@ -182,7 +184,8 @@ void LoginDlg::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lPara
 }
 
 void LoginDlg::OnPaint(Canvas& canvas) {
-  if (background_) canvas.CopyBitmap(*background_, Point{0, 0}, Rect{0, 0, background_->Width(), background_->Height()});
+  if (background_)
+    canvas.CopyBitmap(*background_, Point{0, 0}, Rect{0, 0, background_->Width(), background_->Height()});
 }
 
 Colour LoginDlg::OnCtlColor(Canvas* canvas, Window* child, CtlColor kind) {

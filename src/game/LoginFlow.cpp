@@ -26,9 +26,7 @@ JsonObject RootObject(const std::string& text) {
 bool ServiceFailed(JsonObject& root) { return root["errno"].AsInteger() != 0; }
 
 // The service's error text (UTF-8) after our prefix, as the message box shows it.
-std::string ServiceError(const char* prefix, JsonObject& root) {
-  return prefix + Utf8ToGbk(root["errmsg"].AsString());
-}
+std::string ServiceError(const char* prefix, JsonObject& root) { return prefix + Utf8ToGbk(root["errmsg"].AsString()); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "game/ServerName.h"
 
-#include "state/AccountState.h"
 #include "res/Texts.h"
+#include "state/AccountState.h"
 
 namespace mc {
 

@@ -20,7 +20,7 @@ std::string SignedRequestUrl(const std::string& loginUrl, const std::string& key
 
 // Asks the account service (the configured loginUrl, signed with loginMd5) for `type` on behalf
 // of `login`. Statuses and texts as HttpGetText.
-int FetchSignedRequest(const Configuration& config, const AccountLogin& login, const std::string& type, std::string& body, std::string& error,
-                       const HttpOptions& options = AccountRequestOptions());
+int FetchSignedRequest(const Configuration& config, const AccountLogin& login, const std::string& type,
+                       std::string& body, std::string& error, const HttpOptions& options = AccountRequestOptions());
 
 }  // namespace mc

@@ -8,15 +8,15 @@
 
 #include "game/WelcomeLine.h"
 #include "platform/Canvas.h"
-#include "toolkit/Dialog.h"
 #include "platform/Platform.h"
 #include "res/Texts.h"
 #include "skin/ConfigSchema.h"
-#include "skin/ControlBounds.h"
 #include "skin/Configuration.h"
+#include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
 #include "state/AccountState.h"
 #include "state/ChatState.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 namespace {
@@ -69,13 +69,14 @@ bool GameTitleBar::CreateButtons(const Bitmap& sheet, const Rect& work) {
   const Configuration& config = context_.config;
   for (size_t e = 0; e < config.gameButtons.size(); ++e) {
     const GameButtonEntry& entry = config.gameButtons[e];
-    if (entry.image < 1 || entry.image > config.picCount || entry.image > static_cast<int32_t>(config.pictures.size())) {
+    if (entry.image < 1 || entry.image > config.picCount ||
+        entry.image > static_cast<int32_t>(config.pictures.size())) {
       continue;
     }
     const PictureEntry& picture = config.pictures[static_cast<size_t>(entry.image - 1)];
     auto button = std::make_unique<CxSkinButton>(window_.GetPlatform());
-    const Rect provisional =
-        ControlRect(SaturatingAdd(work.right, entry.x), SaturatingAdd(work.top, entry.y), picture.width, picture.height);
+    const Rect provisional = ControlRect(SaturatingAdd(work.right, entry.x), SaturatingAdd(work.top, entry.y),
+                                         picture.width, picture.height);
     if (!button->Create(entry.title, kStyleChild | kStyleVisible, provisional, &window_,
                         SaturatingAdd(kTitleButtonIdBase, entry.type))) {
       return false;
@@ -83,7 +84,8 @@ bool GameTitleBar::CreateButtons(const Bitmap& sheet, const Rect& work) {
     // Normal, pressed and hover pictures lie one below the other, `interval` apart.
     const int step = SaturatingAdd(picture.height, picture.interval);
     const auto cut = [&](int index) {
-      const int y = SaturatingAdd(picture.y, static_cast<int>(std::clamp<int64_t>(int64_t{step} * index, INT32_MIN, INT32_MAX)));
+      const int y =
+          SaturatingAdd(picture.y, static_cast<int>(std::clamp<int64_t>(int64_t{step} * index, INT32_MIN, INT32_MAX)));
       return ChargedCutOut(config, sheet, picture.x, y, picture.width, picture.height);
     };
     button->linkType = static_cast<uint8_t>(entry.type);

@@ -56,9 +56,14 @@ void GameCommands::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
   if (iconId != kTrayIconId) return;
   switch (mouse) {
     case MessageKind::kLButtonUp:
-    case MessageKind::kLButtonDblClk: ShowFromTray(); break;
-    case MessageKind::kRButtonUp: ShowTrayMenu(); break;
-    default: break;
+    case MessageKind::kLButtonDblClk:
+      ShowFromTray();
+      break;
+    case MessageKind::kRButtonUp:
+      ShowTrayMenu();
+      break;
+    default:
+      break;
   }
 }
 

@@ -96,8 +96,7 @@ std::int32_t ToInteger(std::string_view text) noexcept {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   (void)end;
   if (error == std::errc::result_out_of_range) {
-    return text.front() == '-' ? std::numeric_limits<std::int32_t>::min()
-                               : std::numeric_limits<std::int32_t>::max();
+    return text.front() == '-' ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
   }
   return error == std::errc() ? number : 0;
 }

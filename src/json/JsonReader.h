@@ -28,8 +28,7 @@ inline constexpr std::string_view kNotUtf8 = "File is not in UTF-8, not parsing.
 inline constexpr std::string_view kInvalidLiteral = "invalid characters found";
 inline constexpr std::string_view kLiteralEnds = "json input ends incorrectly";
 inline constexpr std::string_view kInvalidEscape = "Invalid \\u character, skipping it.";
-inline constexpr std::string_view kMinusInNumber =
-    "Expected a digit, '.', 'e' or 'E', got '-' instead, ignoring it.";
+inline constexpr std::string_view kMinusInNumber = "Expected a digit, '.', 'e' or 'E', got '-' instead, ignoring it.";
 inline constexpr std::string_view kTooDeep = "Nesting deeper than 128 levels, not parsing the rest.";
 static_assert(kJsonMaxDepth == 128, "kTooDeep names the bound");
 

@@ -58,9 +58,7 @@ const std::string& JsonValue::AsString() const noexcept {
   return kind_ == JsonKind::String ? *payload_.string : EmptyString();
 }
 
-std::int32_t JsonValue::AsInteger() const noexcept {
-  return kind_ == JsonKind::Integer ? payload_.integer : 0;
-}
+std::int32_t JsonValue::AsInteger() const noexcept { return kind_ == JsonKind::Integer ? payload_.integer : 0; }
 
 double JsonValue::AsReal() const noexcept { return kind_ == JsonKind::Real ? payload_.real : 0.0; }
 

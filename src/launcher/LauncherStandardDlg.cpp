@@ -11,9 +11,9 @@
 #include "platform/Platform.h"
 #include "platform/Timeline.h"
 #include "res/DialogTemplates.h"
+#include "skin/Configuration.h"
 #include "skin/ControlBounds.h"
 #include "skin/SkinImages.h"
-#include "skin/Configuration.h"
 #include "update/UpdateNotice.h"
 #include "update/UpdateWorker.h"
 
@@ -55,8 +55,9 @@ bool CLauncherStandardDlg::OnInitDialog() {
 // launcher has closed.
 void CLauncherStandardDlg::StartUpdateCheck() {
   const Configuration& c = context_.config;
-  context_.updateWorker.Start(GetPlatform(), CreateUpdateChecker(GetPlatform(), GetSafeHandle(), c.version, c.server,
-                                                             c.port, c.versionUrl, c.exeUrl, GetPlatform().ApplicationName()));
+  context_.updateWorker.Start(
+      GetPlatform(), CreateUpdateChecker(GetPlatform(), GetSafeHandle(), c.version, c.server, c.port, c.versionUrl,
+                                         c.exeUrl, GetPlatform().ApplicationName()));
 }
 
 void CLauncherStandardDlg::OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) {
@@ -74,9 +75,14 @@ void CLauncherStandardDlg::BuildLinks() {
     switch (link.type) {
       case kLinkOpensUrl:
       case kLinkMinimises:
-      case kLinkCloses: made = AddButton(static_cast<int>(i) + 1, link); break;
-      case kLinkPage: made = AddBrowser(link); break;
-      default: break;  // not a launcher link
+      case kLinkCloses:
+        made = AddButton(static_cast<int>(i) + 1, link);
+        break;
+      case kLinkPage:
+        made = AddBrowser(link);
+        break;
+      default:
+        break;  // not a launcher link
     }
     if (!made) return;  // what was made stays
   }
@@ -141,7 +147,8 @@ void CLauncherStandardDlg::MinimiseBoth() {
 
 // OK closes both windows with no game address, which ends the application.
 void CLauncherStandardDlg::ConfirmClose() {
-  const int answer = GetPlatform().MessageBox(this, context_.config.closeMsg, GetPlatform().ApplicationName(), kCloseQuestion);
+  const int answer =
+      GetPlatform().MessageBox(this, context_.config.closeMsg, GetPlatform().ApplicationName(), kCloseQuestion);
   if (answer == kIdOk) OnOK();
 }
 

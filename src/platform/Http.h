@@ -23,12 +23,12 @@ std::optional<UrlParts> SplitUrl(std::string_view url);
 
 // How one GET may behave. The defaults suit a request the user interface waits for.
 struct HttpOptions {
-  std::string userAgent;              // empty: the request carries no User-Agent header
-  long connectTimeoutMs = 10000;      // connecting, name lookup included
-  long totalTimeoutMs = 30000;        // the whole request; 0: no bound
-  long stallTimeoutMs = 0;            // abort when nothing arrives for this long; 0: no bound
-  uint64_t maxBodyBytes = 4u << 20;   // a longer answer body fails the request
-  std::string caFile;                 // PEM certificates trusted instead of the system's (tests)
+  std::string userAgent;                      // empty: the request carries no User-Agent header
+  long connectTimeoutMs = 10000;              // connecting, name lookup included
+  long totalTimeoutMs = 30000;                // the whole request; 0: no bound
+  long stallTimeoutMs = 0;                    // abort when nothing arrives for this long; 0: no bound
+  uint64_t maxBodyBytes = 4u << 20;           // a longer answer body fails the request
+  std::string caFile;                         // PEM certificates trusted instead of the system's (tests)
   const std::atomic<bool>* cancel = nullptr;  // set from another thread to fail the request
   // Fail an answer whose body has neither an announced length nor a closing chunk: it ends only
   // where the connection ended, so a body cut off on the way cannot be told from a whole one.

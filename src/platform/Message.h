@@ -44,10 +44,10 @@ enum MouseKeyFlags : unsigned {
 
 struct Message {
   MessageKind kind = MessageKind::kOther;
-  unsigned key = 0;     // virtual-key code for key messages
-  unsigned flags = 0;   // modifier and button state
-  Point point;          // client coordinates for mouse messages
-  int targetId = 0;     // control id of the window the message is for, 0 for a top-level window
+  unsigned key = 0;          // virtual-key code for key messages
+  unsigned flags = 0;        // modifier and button state
+  Point point;               // client coordinates for mouse messages
+  int targetId = 0;          // control id of the window the message is for, 0 for a top-level window
   Window* window = nullptr;  // the window the message is for; null when the sender did not say
 };
 

@@ -11,7 +11,7 @@ enum MessageBoxFlags : unsigned {
   kMbIconQuestion = 0x20,
   kMbIconWarning = 0x30,
   kMbIconInformation = 0x40,
-  kMbDefButton2 = 0x100,   // the second button is the default
+  kMbDefButton2 = 0x100,  // the second button is the default
   kMbSystemModal = 0x1000,
   kMbTaskModal = 0x2000,
   kMbButtonMask = 0xF,

@@ -29,15 +29,24 @@ enum class SizingEdge { kLeft = 1, kRight, kTop, kTopLeft, kTopRight, kBottom, k
 // The sizing edge a hit-test answer stands for; nothing for the client area.
 constexpr std::optional<SizingEdge> SizingEdgeOf(HitTest hit) {
   switch (hit) {
-    case HitTest::kLeft: return SizingEdge::kLeft;
-    case HitTest::kRight: return SizingEdge::kRight;
-    case HitTest::kTop: return SizingEdge::kTop;
-    case HitTest::kTopLeft: return SizingEdge::kTopLeft;
-    case HitTest::kTopRight: return SizingEdge::kTopRight;
-    case HitTest::kBottom: return SizingEdge::kBottom;
-    case HitTest::kBottomLeft: return SizingEdge::kBottomLeft;
-    case HitTest::kBottomRight: return SizingEdge::kBottomRight;
-    case HitTest::kClient: break;
+    case HitTest::kLeft:
+      return SizingEdge::kLeft;
+    case HitTest::kRight:
+      return SizingEdge::kRight;
+    case HitTest::kTop:
+      return SizingEdge::kTop;
+    case HitTest::kTopLeft:
+      return SizingEdge::kTopLeft;
+    case HitTest::kTopRight:
+      return SizingEdge::kTopRight;
+    case HitTest::kBottom:
+      return SizingEdge::kBottom;
+    case HitTest::kBottomLeft:
+      return SizingEdge::kBottomLeft;
+    case HitTest::kBottomRight:
+      return SizingEdge::kBottomRight;
+    case HitTest::kClient:
+      break;
   }
   return std::nullopt;
 }
@@ -47,14 +56,19 @@ constexpr std::optional<SizingEdge> SizingEdgeOf(HitTest hit) {
 constexpr CursorShape SizingCursorOf(HitTest hit) {
   switch (hit) {
     case HitTest::kLeft:
-    case HitTest::kRight: return CursorShape::kSizeWE;
+    case HitTest::kRight:
+      return CursorShape::kSizeWE;
     case HitTest::kTop:
-    case HitTest::kBottom: return CursorShape::kSizeNS;
+    case HitTest::kBottom:
+      return CursorShape::kSizeNS;
     case HitTest::kTopLeft:
-    case HitTest::kBottomRight: return CursorShape::kSizeNWSE;
+    case HitTest::kBottomRight:
+      return CursorShape::kSizeNWSE;
     case HitTest::kTopRight:
-    case HitTest::kBottomLeft: return CursorShape::kSizeNESW;
-    case HitTest::kClient: break;
+    case HitTest::kBottomLeft:
+      return CursorShape::kSizeNESW;
+    case HitTest::kClient:
+      break;
   }
   return CursorShape::kArrow;
 }
@@ -63,14 +77,34 @@ constexpr CursorShape SizingCursorOf(HitTest hit) {
 constexpr Rect DraggedEdge(const Rect& start, SizingEdge edge, int dx, int dy) {
   Rect r = start;
   switch (edge) {
-    case SizingEdge::kLeft: r.left += dx; break;
-    case SizingEdge::kRight: r.right += dx; break;
-    case SizingEdge::kTop: r.top += dy; break;
-    case SizingEdge::kTopLeft: r.left += dx; r.top += dy; break;
-    case SizingEdge::kTopRight: r.right += dx; r.top += dy; break;
-    case SizingEdge::kBottom: r.bottom += dy; break;
-    case SizingEdge::kBottomLeft: r.left += dx; r.bottom += dy; break;
-    case SizingEdge::kBottomRight: r.right += dx; r.bottom += dy; break;
+    case SizingEdge::kLeft:
+      r.left += dx;
+      break;
+    case SizingEdge::kRight:
+      r.right += dx;
+      break;
+    case SizingEdge::kTop:
+      r.top += dy;
+      break;
+    case SizingEdge::kTopLeft:
+      r.left += dx;
+      r.top += dy;
+      break;
+    case SizingEdge::kTopRight:
+      r.right += dx;
+      r.top += dy;
+      break;
+    case SizingEdge::kBottom:
+      r.bottom += dy;
+      break;
+    case SizingEdge::kBottomLeft:
+      r.left += dx;
+      r.bottom += dy;
+      break;
+    case SizingEdge::kBottomRight:
+      r.right += dx;
+      r.bottom += dy;
+      break;
   }
   return r;
 }

@@ -15,7 +15,7 @@ struct TrayIconSettings {
   unsigned id = 0;               // tells a window's icons apart
   unsigned callbackMessage = 0;  // the message the owner gets for mouse events on the icon
   Bitmap icon;
-  std::string tipGbk;            // shown while the pointer rests on the icon
+  std::string tipGbk;  // shown while the pointer rests on the icon
 };
 
 // Mouse events on an icon reach its owner as a posted message, OnPostedMessage(callbackMessage,

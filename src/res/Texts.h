@@ -34,13 +34,13 @@ inline constexpr std::string_view kPageEndedHeading = "页面已停止运行";
 inline constexpr std::string_view kPageEndedDetail = "显示此页面的进程意外结束了。点击此处重新载入。";
 // The page shown in a browser in place of a page that could not be loaded.
 inline constexpr std::string_view kLoadFailedHeading = "无法连接到服务器";
-inline constexpr std::string_view kLoadFailedDetail = "请检查网络连接。服务器恢复后页面将自动重新载入，也可点击此处立即重试。";
+inline constexpr std::string_view kLoadFailedDetail =
+    "请检查网络连接。服务器恢复后页面将自动重新载入，也可点击此处立即重试。";
 // The server name when the account service names none.
 inline constexpr std::string_view kServerNameNotFound = "not find name";
 // Shown by a second copy of the program, which ends, while the first one runs on; the caption
 // is the program's display name.
-inline constexpr std::string_view kAnotherCopyRuns =
-    "游戏已经在运行，不能同时打开两个。请使用已经打开的游戏窗口。";
+inline constexpr std::string_view kAnotherCopyRuns = "游戏已经在运行，不能同时打开两个。请使用已经打开的游戏窗口。";
 
 // Shown when the update server offers a newer version but the program's folder is not the
 // player's to change (a package installed it for every user): the program stays as it is. The

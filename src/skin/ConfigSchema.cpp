@@ -84,16 +84,19 @@ const std::vector<KeyDef<LinkEntry>>& LinkKeys() {
 
 const std::vector<KeyDef<MenuEntry>>& MenuKeys() {
   using M = MenuEntry;
-  static const std::vector<KeyDef<M>> keys = {
-      Text<M>("title", 32, &M::title), Number<M>("type", &M::type), Number<M>("shortCut", &M::shortCut)};
+  static const std::vector<KeyDef<M>> keys = {Text<M>("title", 32, &M::title), Number<M>("type", &M::type),
+                                              Number<M>("shortCut", &M::shortCut)};
   return keys;
 }
 
 const std::vector<KeyDef<PictureEntry>>& PictureKeys() {
   using P = PictureEntry;
-  static const std::vector<KeyDef<P>> keys = {
-      Number<P>("x", &P::x),           Number<P>("y", &P::y),         Number<P>("width", &P::width),
-      Number<P>("height", &P::height), Number<P>("interval", &P::interval), Number<P>("count", &P::count)};
+  static const std::vector<KeyDef<P>> keys = {Number<P>("x", &P::x),
+                                              Number<P>("y", &P::y),
+                                              Number<P>("width", &P::width),
+                                              Number<P>("height", &P::height),
+                                              Number<P>("interval", &P::interval),
+                                              Number<P>("count", &P::count)};
   return keys;
 }
 
@@ -132,8 +135,10 @@ int32_t AtoiLike(const char* text) {
     magnitude = magnitude * 10 + digit;
   }
   int64_t value;
-  if (saturated) value = negative ? LLONG_MIN : LLONG_MAX;
-  else value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  if (saturated)
+    value = negative ? LLONG_MIN : LLONG_MAX;
+  else
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 

@@ -19,9 +19,9 @@ template <typename Record>
 struct KeyDef {
   const char* key;
   KeyKind kind;
-  int width;                       // texts: field width counting the terminating zero
-  const char* missingText;         // texts: value when the key is absent
-  int32_t missingNumber;           // numbers: value when the key is absent
+  int width;                // texts: field width counting the terminating zero
+  const char* missingText;  // texts: value when the key is absent
+  int32_t missingNumber;    // numbers: value when the key is absent
   std::string Record::*text;
   int32_t Record::*number;
 };

@@ -5,8 +5,7 @@
 
 namespace mc {
 
-Configuration::Configuration()
-    : ini(std::make_unique<IniFile>()), pictureBudget(std::make_unique<PictureBudget>()) {}
+Configuration::Configuration() : ini(std::make_unique<IniFile>()), pictureBudget(std::make_unique<PictureBudget>()) {}
 
 // The archive reads from the mapping, so it goes first.
 Configuration::~Configuration() {

@@ -53,7 +53,11 @@ std::optional<size_t> FindPeImageEnd(const uint8_t* data, size_t size) {
 }
 
 std::optional<size_t> FindElfImageEnd(const uint8_t* data, size_t size) {
-  if (size < 52 || std::memcmp(data, "\x7f" "ELF", 4) != 0) return std::nullopt;
+  if (size < 52 || std::memcmp(data,
+                               "\x7f"
+                               "ELF",
+                               4) != 0)
+    return std::nullopt;
   const bool is64 = data[4] == 2;
   if ((data[4] != 1 && data[4] != 2) || data[5] != 1) return std::nullopt;  // little-endian only
   uint64_t phoff, shoff, phentsize, phnum, shentsize, shnum;
@@ -112,8 +116,11 @@ PackageLocation LocatePackage(const uint8_t* data, size_t size) {
     if (*end < size) return {Kind::kAppended, *end};
     return {Kind::kNothingAppended, size};
   }
-  const bool looksExecutable = data != nullptr && ((size >= 2 && data[0] == 'M' && data[1] == 'Z') ||
-                                                   (size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0));
+  const bool looksExecutable =
+      data != nullptr && ((size >= 2 && data[0] == 'M' && data[1] == 'Z') || (size >= 4 && std::memcmp(data,
+                                                                                                       "\x7f"
+                                                                                                       "ELF",
+                                                                                                       4) == 0));
   return {looksExecutable ? Kind::kDamagedImage : Kind::kNotAnImage, 0};
 }
 

@@ -82,8 +82,8 @@ Bitmap CutOut(const Bitmap& source, int x, int y, int width, int height) {
 
 Bitmap ChargedCutOut(const Configuration& config, const Bitmap& source, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return Bitmap();
-  const std::string key = "cut " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
-                          "," + std::to_string(height);
+  const std::string key =
+      "cut " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," + std::to_string(height);
   const uint64_t pixels = uint64_t(width) * uint64_t(height);
   if (!config.pictureBudget->Fits(key, pixels)) return Bitmap();
   Bitmap out = CutOut(source, x, y, width, height);

@@ -39,8 +39,7 @@ bool OpenSkinPackage(Configuration& config, Platform& platform) {
   // the headers of counts as one with nothing appended.
   const PackageLocation location = LocatePackage(executable->Data(), executable->Size());
   if (location.kind == PackageLocation::Kind::kAppended) {
-    config.package =
-        ZipArchive::OpenMemory(executable->Data() + location.start, executable->Size() - location.start);
+    config.package = ZipArchive::OpenMemory(executable->Data() + location.start, executable->Size() - location.start);
   } else {
     ShowStartBox(platform, text::kNoAppendedPackage, text::kCaptionStartWarning);
     const std::string chosen = ChooseFallback(platform);

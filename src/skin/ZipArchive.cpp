@@ -57,10 +57,17 @@ long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto* s = static_cast<ZipArchive::MemoryStream*>(stream);
   uint64_t base = 0;
   switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = s->size; break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = s->position;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = s->size;
+      break;
+    default:
+      return -1;
   }
   if (offset > s->size || base > s->size - offset) return -1;
   s->position = base + offset;
@@ -179,8 +186,8 @@ std::optional<std::vector<ZipArchive::Entry>> ZipArchive::List() const {
     if (!CurrentName(handle_, name)) return std::nullopt;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
-    entries.push_back({std::move(name), info.compressed_size, info.uncompressed_size,
-                       static_cast<int>(info.compression_method)});
+    entries.push_back(
+        {std::move(name), info.compressed_size, info.uncompressed_size, static_cast<int>(info.compression_method)});
   }
   if (rc != UNZ_END_OF_LIST_OF_FILE) return std::nullopt;
   return entries;

@@ -25,7 +25,7 @@ struct AccountState {
   AccountLogin login;
   std::string serverName;  // the current game server's name, or the service's "not found" text
   std::string user_name;
-  std::string gsurl;       // the customer-service page
+  std::string gsurl;  // the customer-service page
   std::string logout_url;
   std::vector<ServerEntry> serverList;
 };

@@ -29,8 +29,10 @@ std::string Rebuild(const UrlParts& parts) {
   // "text" + std::string makes.
   std::string url = parts.scheme;
   url.append("://");
-  if (literalV6) url.append("[").append(parts.host).append("]");
-  else url.append(parts.host);
+  if (literalV6)
+    url.append("[").append(parts.host).append("]");
+  else
+    url.append(parts.host);
   url.append(":").append(std::to_string(parts.port));
   url.append(parts.object);
   return url;
@@ -206,8 +208,7 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceive
   // Spaces and other bytes of the query stay as they are; the path keeps its dot segments.
   CURLU* curlUrl = api.url();
   if (curlUrl == nullptr) return HttpResult::kFailed;
-  if (api.urlSet(curlUrl, CURLUPART_URL, Rebuild(*parts).c_str(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) !=
-      CURLUE_OK) {
+  if (api.urlSet(curlUrl, CURLUPART_URL, Rebuild(*parts).c_str(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) != CURLUE_OK) {
     api.urlCleanup(curlUrl);
     return HttpResult::kBadUrl;
   }

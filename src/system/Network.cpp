@@ -41,14 +41,13 @@ std::optional<CurlFunctions> Load(void* library) {
   VersionInfo versionInfo = nullptr;
   GlobalInit globalInit = nullptr;
   CurlFunctions f{};
-  const bool complete = Take(library, "curl_version_info", versionInfo) &&
-                        Take(library, "curl_global_init", globalInit) && Take(library, "curl_easy_init", f.easyInit) &&
-                        Take(library, "curl_easy_setopt", f.easySetopt) &&
-                        Take(library, "curl_easy_getinfo", f.easyGetinfo) &&
-                        Take(library, "curl_easy_perform", f.easyPerform) &&
-                        Take(library, "curl_easy_cleanup", f.easyCleanup) &&
-                        Take(library, "curl_easy_header", f.easyHeader) && Take(library, "curl_url", f.url) &&
-                        Take(library, "curl_url_set", f.urlSet) && Take(library, "curl_url_cleanup", f.urlCleanup);
+  const bool complete =
+      Take(library, "curl_version_info", versionInfo) && Take(library, "curl_global_init", globalInit) &&
+      Take(library, "curl_easy_init", f.easyInit) && Take(library, "curl_easy_setopt", f.easySetopt) &&
+      Take(library, "curl_easy_getinfo", f.easyGetinfo) && Take(library, "curl_easy_perform", f.easyPerform) &&
+      Take(library, "curl_easy_cleanup", f.easyCleanup) && Take(library, "curl_easy_header", f.easyHeader) &&
+      Take(library, "curl_url", f.url) && Take(library, "curl_url_set", f.urlSet) &&
+      Take(library, "curl_url_cleanup", f.urlCleanup);
   if (!complete) return std::nullopt;
   const curl_version_info_data* version = versionInfo(CURLVERSION_NOW);
   if (version == nullptr || version->version_num < kOldestVersion) return std::nullopt;

@@ -75,7 +75,8 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 unsigned MonotonicTickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const unsigned long long ms = static_cast<unsigned long long>(ts.tv_sec) * 1000ull + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ull;
+  const unsigned long long ms =
+      static_cast<unsigned long long>(ts.tv_sec) * 1000ull + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ull;
   return static_cast<unsigned>(ms & 0xffffffffull);
 }
 

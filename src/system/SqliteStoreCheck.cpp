@@ -164,7 +164,7 @@ std::optional<std::string> SetStoreAside(const std::string& path, const std::str
 
 std::string StoreAsideStamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   char text[32] = "0";
   if (::localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;

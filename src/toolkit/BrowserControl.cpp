@@ -170,7 +170,8 @@ bool BrowserControl::DispatchContextMenu(BackendKey) {
   return hostHandler_ == nullptr || hostHandler_->ShowContextMenu() != Status::kOk;
 }
 
-ScriptCallOutcome BrowserControl::DispatchScriptCall(BackendKey, std::u16string_view method, std::vector<ScriptValue> callOrder) {
+ScriptCallOutcome BrowserControl::DispatchScriptCall(BackendKey, std::u16string_view method,
+                                                     std::vector<ScriptValue> callOrder) {
   if (method.empty() || method.size() > kMaxScriptNameUnits || callOrder.size() > kMaxScriptArguments) {
     return ScriptCallOutcome::kRejected;
   }

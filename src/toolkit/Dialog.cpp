@@ -19,9 +19,9 @@ WindowParams Dialog::ParamsFor(Window* owner) const {
   const Font font{t.fontFaceGbk, PointsToPixels(t.fontPoints)};
   Rect rect = DialogUnitsToPixels(t.dialogUnits, GetPlatform().GetFontMetrics(font));
   WindowParams params;
-  params.kind = (t.style & kStyleChild) != 0 ? WindowKind::kChild
-              : (t.style & kStylePopup) != 0 ? WindowKind::kPopup
-                                             : WindowKind::kTopLevel;
+  params.kind = (t.style & kStyleChild) != 0   ? WindowKind::kChild
+                : (t.style & kStylePopup) != 0 ? WindowKind::kPopup
+                                               : WindowKind::kTopLevel;
   // A pop-up's template position counts from its owner's client area.
   if (params.kind != WindowKind::kTopLevel && owner != nullptr) {
     const Point origin = owner->ClientToScreen(Point{});

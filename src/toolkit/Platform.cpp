@@ -18,8 +18,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int Platform::MessageBox(Window* owner, const std::string& textGbk, const std::string& captionGbk,
-                         unsigned flags) {
+int Platform::MessageBox(Window* owner, const std::string& textGbk, const std::string& captionGbk, unsigned flags) {
   return MessageBoxImpl(owner, textGbk, captionGbk, flags);
 }
 
@@ -45,9 +44,7 @@ bool Platform::FileHasAttributes(const std::string& path) const {
   return !path.empty() && PathHasAttributes(ResolvePath(path));
 }
 
-bool Platform::DeleteFile(const std::string& path) const {
-  return !path.empty() && RemoveFile(ResolvePath(path));
-}
+bool Platform::DeleteFile(const std::string& path) const { return !path.empty() && RemoveFile(ResolvePath(path)); }
 
 std::unique_ptr<MappedFile> Platform::MapExecutable(MappedFile::Error* error) const {
   return MappedFile::Open(ResolvePath(ExecutablePath()), error);

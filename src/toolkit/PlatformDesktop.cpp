@@ -166,7 +166,8 @@ void Platform::NoteWindowDestroyed(Window& window) {
   if (capture_ == &window) capture_ = nullptr;
   if (focus_ == &window) focus_ = nullptr;
   const uint64_t handle = window.GetSafeHandle();
-  for (auto it = timers_.lower_bound({handle, std::numeric_limits<int>::min()}); it != timers_.end() && it->first == handle;) {
+  for (auto it = timers_.lower_bound({handle, std::numeric_limits<int>::min()});
+       it != timers_.end() && it->first == handle;) {
     KillTimerImpl(window, it->second);
     it = timers_.erase(it);
   }

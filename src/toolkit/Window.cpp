@@ -102,8 +102,12 @@ void Window::SetWindowPos(ZOrder order, const Rect& rect, unsigned flags) {
   if ((flags & kSwpNoSize) != 0) target = Rect::At(target.TopLeft(), rect_.GetSize());
   if ((flags & kSwpNoZOrder) == 0 && peer_) {
     switch (order) {
-      case ZOrder::kTop: platform_.BringToTop(*this); break;
-      case ZOrder::kBottom: platform_.SendToBottom(*this); break;
+      case ZOrder::kTop:
+        platform_.BringToTop(*this);
+        break;
+      case ZOrder::kBottom:
+        platform_.SendToBottom(*this);
+        break;
       case ZOrder::kTopmost:
         exStyle_ |= kExStyleTopmost;
         peer_->ApplyStyle(GetStyle(), exStyle_);
@@ -219,8 +223,8 @@ void Window::SetMinimumSize(Size size) {
 }
 
 WindowPlacement Window::GetWindowPlacement() const {
-  const ShowState state = showState_ == ShowState::kShow || showState_ == ShowState::kHide ? ShowState::kShowNormal
-                                                                                          : showState_;
+  const ShowState state =
+      showState_ == ShowState::kShow || showState_ == ShowState::kHide ? ShowState::kShowNormal : showState_;
   return WindowPlacement{state, rect_};
 }
 
@@ -281,7 +285,8 @@ bool Window::DispatchInput(BackendKey, const Message& msg) {
     const HitTest hit = OnNcHitTest(screen);
     if (msg.kind == MessageKind::kMouseMove) OnSetCursor(hit);
     if (hit != HitTest::kClient) {
-      if (msg.kind == MessageKind::kLButtonDown || msg.kind == MessageKind::kLButtonDblClk) OnNcLButtonDown(hit, screen);
+      if (msg.kind == MessageKind::kLButtonDown || msg.kind == MessageKind::kLButtonDblClk)
+        OnNcLButtonDown(hit, screen);
       return false;
     }
   }
@@ -291,17 +296,34 @@ bool Window::DispatchInput(BackendKey, const Message& msg) {
   }
   if (!peer_ || (mouse && !enabled_)) return false;
   switch (msg.kind) {
-    case MessageKind::kLButtonDown: OnLButtonDown(msg.flags, msg.point); break;
-    case MessageKind::kLButtonUp: OnLButtonUp(msg.flags, msg.point); break;
-    case MessageKind::kLButtonDblClk: OnLButtonDblClk(msg.flags, msg.point); break;
-    case MessageKind::kRButtonDown: OnRButtonDown(msg.flags, msg.point); break;
-    case MessageKind::kRButtonUp: OnRButtonUp(msg.flags, msg.point); break;
-    case MessageKind::kMouseMove: OnMouseMove(msg.flags, msg.point); break;
+    case MessageKind::kLButtonDown:
+      OnLButtonDown(msg.flags, msg.point);
+      break;
+    case MessageKind::kLButtonUp:
+      OnLButtonUp(msg.flags, msg.point);
+      break;
+    case MessageKind::kLButtonDblClk:
+      OnLButtonDblClk(msg.flags, msg.point);
+      break;
+    case MessageKind::kRButtonDown:
+      OnRButtonDown(msg.flags, msg.point);
+      break;
+    case MessageKind::kRButtonUp:
+      OnRButtonUp(msg.flags, msg.point);
+      break;
+    case MessageKind::kMouseMove:
+      OnMouseMove(msg.flags, msg.point);
+      break;
     case MessageKind::kKeyDown:
-    case MessageKind::kSysKeyDown: OnKeyDown(msg.key, msg.flags); break;
-    case MessageKind::kKeyUp: OnKeyUp(msg.key, msg.flags); break;
+    case MessageKind::kSysKeyDown:
+      OnKeyDown(msg.key, msg.flags);
+      break;
+    case MessageKind::kKeyUp:
+      OnKeyUp(msg.key, msg.flags);
+      break;
     case MessageKind::kChar:
-    case MessageKind::kOther: break;
+    case MessageKind::kOther:
+      break;
   }
   return false;
 }

@@ -44,7 +44,6 @@ class Window {
   // dialog manager then hands them the key instead of interpreting it.
   virtual bool WantsAllKeys() const { return false; }
 
-
   // Makes the window: the peer, then PreSubclassWindow and OnCreate; a window created visible
   // is shown after OnCreate. False when the backend cannot make it or OnCreate answers -1.
   bool Create(const WindowParams& params, Window* parent);

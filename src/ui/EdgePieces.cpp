@@ -36,8 +36,8 @@ std::vector<PiecePlacement> WholeFramePlacements(const EdgeSizes& s, Size window
   add(kEdgeRight, At(W - s[kEdgeRight].cx, s[kEdgeTopRight].cy, s[kEdgeRight].cx,
                      H - s[kEdgeTopRight].cy - s[kEdgeBottomRight].cy));
   add(kEdgeBottomLeft, At(0, H - s[kEdgeBottomLeft].cy, s[kEdgeBottomLeft].cx, s[kEdgeBottomLeft].cy));
-  add(kEdgeBottomRight, At(W - s[kEdgeBottomRight].cx, H - s[kEdgeBottomRight].cy, s[kEdgeBottomRight].cx,
-                           s[kEdgeBottomRight].cy));
+  add(kEdgeBottomRight,
+      At(W - s[kEdgeBottomRight].cx, H - s[kEdgeBottomRight].cy, s[kEdgeBottomRight].cx, s[kEdgeBottomRight].cy));
   add(kEdgeBottom, At(s[kEdgeBottomLeft].cx, H - s[kEdgeBottom].cy, W - s[kEdgeBottomLeft].cx - s[kEdgeBottomRight].cx,
                       s[kEdgeBottom].cy));
   return placements;

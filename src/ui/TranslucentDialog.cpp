@@ -54,8 +54,8 @@ void CTranslucentDialog::RenderToLayer() {
   const Point origin = GetWindowRect().TopLeft();
   // Blended over a transparent layer, the picture alone is the picture itself: it is handed over
   // as it is, without a copy the size of the window.
-  const bool anyVisible =
-      std::any_of(elements_.begin(), elements_.end(), [](const RenderElement* e) { return e != nullptr && e->visible; });
+  const bool anyVisible = std::any_of(elements_.begin(), elements_.end(),
+                                      [](const RenderElement* e) { return e != nullptr && e->visible; });
   if (!anyVisible) {
     UpdateLayeredWindow(background_, origin, blend_);
     return;

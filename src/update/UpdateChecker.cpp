@@ -73,8 +73,10 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
       return;
     }
     const VersionNumber offered = ParseVersion(FirstVersionLine(*body));
-    if (!IsNewerVersion(offered, ParseVersion(checker.localVersion))) post(kUpdateCurrent);
-    else post(kUpdateNeedsReinstall, PackVersion(offered));
+    if (!IsNewerVersion(offered, ParseVersion(checker.localVersion)))
+      post(kUpdateCurrent);
+    else
+      post(kUpdateNeedsReinstall, PackVersion(offered));
     return;
   }
   const std::string tick = TickText(platform.TickCount());
@@ -106,10 +108,9 @@ void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std
     return;
   }
 
-  const ReplacementPlan plan{installed, programJob.localPath,
-                             JoinPath(checker.programDirectory, UpdateBackupName(platform)),
-                             JoinPath(checker.programDirectory, UpdateScriptName(platform)),
-                             std::string(kVersionOption)};
+  const ReplacementPlan plan{
+      installed, programJob.localPath, JoinPath(checker.programDirectory, UpdateBackupName(platform)),
+      JoinPath(checker.programDirectory, UpdateScriptName(platform)), std::string(kVersionOption)};
   InstallTiming::Decision moment = timing ? timing->Decide() : InstallTiming::Decision{};
   const Platform::AfterReplacement after =
       moment.atOnce ? Platform::AfterReplacement::kStartProgram : Platform::AfterReplacement::kStartNothing;

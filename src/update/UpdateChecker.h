@@ -13,11 +13,11 @@ class Platform;
 // parameter and 0 as second. An update that is put in place posts nothing: the process ends,
 // or the update waits for its end (see InstallTiming).
 enum UpdateOutcome : unsigned {
-  kUpdateCurrent = 0,                     // the installed version is not older
-  kUpdateVersionDownloadFailed = 10009,   // the version file cannot be downloaded
-  kUpdateVersionFileUnreadable = 10010,   // it was downloaded but cannot be opened
-  kUpdateProgramDownloadFailed = 10011,   // a newer program exists but no working one was downloaded
-  kUpdateScriptNotCreated = 10013,        // it was downloaded but the script cannot be created or started
+  kUpdateCurrent = 0,                    // the installed version is not older
+  kUpdateVersionDownloadFailed = 10009,  // the version file cannot be downloaded
+  kUpdateVersionFileUnreadable = 10010,  // it was downloaded but cannot be opened
+  kUpdateProgramDownloadFailed = 10011,  // a newer program exists but no working one was downloaded
+  kUpdateScriptNotCreated = 10013,       // it was downloaded but the script cannot be created or started
   // A newer version exists, but the program's folder cannot be written by this user (a package
   // installed the program for everyone): nothing was downloaded or changed. The second
   // parameter is the newer version (PackVersion).
@@ -37,7 +37,7 @@ struct UpdateChecker {
   // Whether this user may create and rename files there, as replacing the program needs.
   bool programDirectoryWritable = false;
   uint64_t targetWindow = 0;
-  std::string userAgent;       // the application's display name
+  std::string userAgent;  // the application's display name
   // Names this checker in the outcomes it posts (their first parameter), so that a window can
   // tell its own checker's outcomes from another's. Unique within the run, never 0.
   uint64_t id = 0;
@@ -80,13 +80,12 @@ UpdateChecker CreateUpdateChecker(const Platform& platform, uint64_t targetWindo
 
 // The worker's body. Where the program's folder cannot be written, it only reads the version
 // file (into memory) and posts kUpdateNeedsReinstall for a newer version: the program is left
-// as it is, and nothing is written anywhere. Otherwise it fetches the version file; when it names a newer version, fetches the new
-// program, makes sure it is a working client of that version, writes the replacement script
-// and starts it hidden at idle priority. When `timing` says at once (or there is none), the
-// script starts the new program and the process ends here with exit code 0; otherwise the
-// download stays beside the program, the script puts it in place once the process has ended
-// and starts nothing, and the check simply ends. Every other end posts its outcome and leaves
-// no file of its own behind. Setting `cancel` makes the downloads under way fail.
+// as it is, and nothing is written anywhere. Otherwise it fetches the version file; when it names a newer version,
+// fetches the new program, makes sure it is a working client of that version, writes the replacement script and starts
+// it hidden at idle priority. When `timing` says at once (or there is none), the script starts the new program and the
+// process ends here with exit code 0; otherwise the download stays beside the program, the script puts it in place once
+// the process has ended and starts nothing, and the check simply ends. Every other end posts its outcome and leaves no
+// file of its own behind. Setting `cancel` makes the downloads under way fail.
 void RunVersionCheck(Platform& platform, const UpdateChecker& checker, const std::atomic<bool>* cancel = nullptr,
                      InstallTiming* timing = nullptr);
 

@@ -40,8 +40,7 @@ VersionNumber ParseVersion(std::string_view text) {
 }
 
 bool IsNewerVersion(const VersionNumber& candidate, const VersionNumber& installed) {
-  return candidate.major > installed.major ||
-         (candidate.major == installed.major && candidate.minor > installed.minor);
+  return candidate.major > installed.major || (candidate.major == installed.major && candidate.minor > installed.minor);
 }
 
 std::optional<std::string> ReadVersionLine(const std::string& path) {

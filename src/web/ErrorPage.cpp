@@ -10,12 +10,23 @@ std::string EscapeHtml(std::string_view text) {
   escaped.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -35,8 +46,8 @@ font:16px "Noto Sans CJK SC","Microsoft YaHei",sans-serif}
 h1{font-size:22px;font-weight:bold;margin:0 0 12px}
 p{margin:0;color:#b8bcc4}
 </style></head><body id="microclient-error-page">
-<h1>)html" + EscapeHtml(headingUtf8) +
-         "</h1>\n<p>" + EscapeHtml(detailUtf8) + "</p>\n</body></html>\n";
+<h1>)html" +
+         EscapeHtml(headingUtf8) + "</h1>\n<p>" + EscapeHtml(detailUtf8) + "</p>\n</body></html>\n";
 }
 
 std::string PageEndedHtml() { return ErrorPageHtml(text::kPageEndedHeading, text::kPageEndedDetail); }

@@ -11,9 +11,13 @@ Status CWebUIController::QueryInterface(InterfaceId id, Unknown** out) {
   *out = nullptr;
   switch (id) {
     case InterfaceId::kBrowserEventSink:
-    case InterfaceId::kDispatch: *out = static_cast<BrowserEventSink*>(this); break;
+    case InterfaceId::kDispatch:
+      *out = static_cast<BrowserEventSink*>(this);
+      break;
     case InterfaceId::kDocHostHandler:
-    case InterfaceId::kUnknown: *out = static_cast<DocHostHandler*>(this); break;
+    case InterfaceId::kUnknown:
+      *out = static_cast<DocHostHandler*>(this);
+      break;
   }
   if (*out == nullptr) return Status::kNoInterface;
   AddRef();

@@ -8,7 +8,8 @@ namespace {
 
 class CountingDialog : public Dialog {
  public:
-  explicit CountingDialog(Platform& platform) : Dialog(platform, WindowParams{WindowKind::kTopLevel, "t", {0, 0, 200, 100}}) {}
+  explicit CountingDialog(Platform& platform)
+      : Dialog(platform, WindowParams{WindowKind::kTopLevel, "t", {0, 0, 200, 100}}) {}
   int inits = 0;
   int oks = 0;
   int cancels = 0;

@@ -18,7 +18,8 @@ namespace {
 
 using Box = std::pair<std::string, std::string>;  // text, caption in UTF-8
 
-const Box kNoAppended{"没有附加配置文件,调试模式下使用本地读取,要关闭本地调式模式，请关闭宏 USE_LOCAL_FILE", "启动警告"};
+const Box kNoAppended{"没有附加配置文件,调试模式下使用本地读取,要关闭本地调式模式，请关闭宏 USE_LOCAL_FILE",
+                      "启动警告"};
 const Box kNoConfigZip{"未找到config.zip文件", "启动警告"};
 const Box kOpenZipFailed{"OpenZip失败", "启动失败"};
 Box NowUsing(const std::string& name) { return {"当前使用：" + name, "启动警告"}; }
@@ -69,9 +70,10 @@ TEST_F(StartRoutine, AppendedPackageWithTrailingBytesOpensTheLauncher) {
 }
 
 TEST_F(StartRoutine, FirstUrlLongerThanTwoBytesOpensTheGameAtOnce) {
-  const std::vector<std::pair<std::string, FirstWindow>> cases = {
-      {"", FirstWindow::kLauncher}, {"ab", FirstWindow::kLauncher}, {"abc", FirstWindow::kGame},
-      {"http://127.0.0.1/game", FirstWindow::kGame}};
+  const std::vector<std::pair<std::string, FirstWindow>> cases = {{"", FirstWindow::kLauncher},
+                                                                  {"ab", FirstWindow::kLauncher},
+                                                                  {"abc", FirstWindow::kGame},
+                                                                  {"http://127.0.0.1/game", FirstWindow::kGame}};
   for (const auto& [url, expected] : cases) {
     InstallClient(test::MakeZip(test::SkinEntries(Cg("firstUrl=" + url + "\n"))));
     const StartDecision decision = Start();
@@ -203,8 +205,10 @@ TEST_F(StartRoutine, DesktopShortcutIsWrittenUnlessOneAlreadyStartsTheProgram) {
 // The shortcut starts the program in its own folder, whatever folder it was started from, and a
 // configured name is a file name in the desktop folder, never a path out of it.
 TEST_F(StartRoutine, TheShortcutStartsTheProgramInItsFolderAndItsNameStaysInTheDesktopFolder) {
-  platform.SetExecutablePath(dir.Write("app/configautostartx", test::MakePeImage() + test::MakeZip(test::SkinEntries(
-      Utf8ToGbk("[global]\nlinkCount=7\nshortcutName=../.config/autostart/x\n[link5]\ntype=4\n")))));
+  platform.SetExecutablePath(dir.Write(
+      "app/configautostartx",
+      test::MakePeImage() + test::MakeZip(test::SkinEntries(Utf8ToGbk(
+                                "[global]\nlinkCount=7\nshortcutName=../.config/autostart/x\n[link5]\ntype=4\n")))));
   Start();
   EXPECT_TRUE(ListFiles(dir / ".config/autostart", "").empty());
   EXPECT_EQ(ListFiles(dir / "desktop", ".desktop"), std::vector<std::string>{"configautostartx.desktop"});
@@ -221,8 +225,10 @@ class ScopedEnvironment {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnvironment() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -248,14 +254,14 @@ TEST_F(StartRoutine, AnInstalledMenuEntryOfTheProgramIsItsShortcut) {
     bool shortcutWritten;
   };
   const std::vector<Case> cases = {
-      {"data/applications/game.desktop", dir / "bin/game", false},        // per user, through the command's link
+      {"data/applications/game.desktop", dir / "bin/game", false},         // per user, through the command's link
       {"system/applications/game.desktop", dir / "lib/game/game", false},  // a package's
       {"data/applications/game.desktop", dir / "lib/game/other", true},    // another program's
       {"data/applications/other.desktop", dir / "lib/game/game", true},    // not named after the program
   };
   for (const Case& c : cases) {
-    for (const char* old : {"data/applications/game.desktop", "data/applications/other.desktop",
-                            "system/applications/game.desktop"})
+    for (const char* old :
+         {"data/applications/game.desktop", "data/applications/other.desktop", "system/applications/game.desktop"})
       RemoveFile(dir / old);
     RemoveFile(link);
     std::filesystem::create_directories(std::filesystem::path(dir / c.entry).parent_path());

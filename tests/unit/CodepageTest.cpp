@@ -16,7 +16,9 @@ TEST(Codepage, RoundTripsBetweenGbkUtf8AndUtf16) {
 }
 
 TEST(Codepage, BadBytesBecomeQuestionMarksAndTheRestSurvives) {
-  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a?b");
+  EXPECT_EQ(GbkToUtf8("a\xFF"
+                      "b"),
+            "a?b");
   EXPECT_EQ(GbkToUtf8("ab\xC6"), "ab?") << "a cut-off double-byte character";
   EXPECT_EQ(Utf8ToGbk("x\xE2\x82y"), "x?y") << "malformed UTF-8";
   EXPECT_EQ(Utf8ToGbk("😀"), "?") << "no GBK form";

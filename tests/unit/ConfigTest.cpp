@@ -113,9 +113,17 @@ TEST(Config, ByteOrderMarkDoesNotHideTheFirstSection) {
 }
 
 TEST(Config, AtoiLikeConversions) {
-  const std::vector<std::pair<const char*, int32_t>> cases = {
-      {"42", 42}, {"  -7", -7}, {"+3x", 3}, {"x3", 0}, {"", 0}, {"-", 0}, {"2147483647", 2147483647},
-      {"2147483648", INT32_MIN}, {"4294967296", 0}, {"\t12", 12}, {"1 2", 1}};
+  const std::vector<std::pair<const char*, int32_t>> cases = {{"42", 42},
+                                                              {"  -7", -7},
+                                                              {"+3x", 3},
+                                                              {"x3", 0},
+                                                              {"", 0},
+                                                              {"-", 0},
+                                                              {"2147483647", 2147483647},
+                                                              {"2147483648", INT32_MIN},
+                                                              {"4294967296", 0},
+                                                              {"\t12", 12},
+                                                              {"1 2", 1}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(AtoiLike(text), expected) << text;
 }
 

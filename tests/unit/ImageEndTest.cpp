@@ -33,9 +33,14 @@ TEST(ImageEnd, BrokenHeadersAreNotImages) {
   std::string peSectionPastEnd = pe.substr(0, 3000);  // last section claims bytes that are not there
   const auto self = *ReadWholeFile("/proc/self/exe");
   std::string elfCut = self.substr(0, self.size() / 2);  // section headers are at the end
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {"empty", ""}, {"text", "hello, not an executable"}, {"pe table outside", peTableOutside},
-      {"pe section past end", peSectionPastEnd}, {"elf cut in half", elfCut}, {"elf magic only", "\x7f" "ELF"}};
+  const std::vector<std::pair<const char*, std::string>> cases = {{"empty", ""},
+                                                                  {"text", "hello, not an executable"},
+                                                                  {"pe table outside", peTableOutside},
+                                                                  {"pe section past end", peSectionPastEnd},
+                                                                  {"elf cut in half", elfCut},
+                                                                  {"elf magic only",
+                                                                   "\x7f"
+                                                                   "ELF"}};
   for (const auto& [what, bytes] : cases) EXPECT_FALSE(FindImageEnd(Bytes(bytes), bytes.size())) << what;
 }
 

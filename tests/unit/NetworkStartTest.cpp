@@ -31,9 +31,8 @@ class BodyReceiver : public HttpReceiver {
 // once, and every one of them is served. Nothing in this test process has used it before.
 TEST(NetworkStart, FirstRequestsFromSeveralThreadsAtOnceAreAllServed) {
   test::LocalServer server;
-  server.Routes().Get("/version", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("1.35", "text/plain");
-  });
+  server.Routes().Get("/version",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("1.35", "text/plain"); });
   server.Start();
 
   constexpr int kThreads = 6;

@@ -54,7 +54,8 @@ TEST(NonRegularFile, FifoIsRefusedAtOnceByEveryReader) {
       {"mapping (the program file)", [&] { return MappedFile::Open(fifo, &error) != nullptr; }},
       {"whole-file read", [&] { return ReadWholeFile(fifo).has_value(); }},
       {"fallback config.zip", [&] { return ZipArchive::OpenFile(fifo) != nullptr; }},
-      {"skin tool", [&] {
+      {"skin tool",
+       [&] {
          std::string error;
          return tool::OpenAnySkin(fifo, &error) != nullptr;
        }},

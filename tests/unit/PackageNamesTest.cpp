@@ -37,8 +37,14 @@ TEST(PackageNames, SkinTextsFoldToNamesAndFieldsThatCanBeNothingElse) {
   for (const char* bad : {"", "My", "a/b", "-ab", "ab-", "a", "ab c"}) EXPECT_FALSE(IsPackageName(bad)) << bad;
 
   const std::vector<std::pair<std::string, std::optional<std::string>>> versions = {
-      {"1.34", "1.34"}, {" 1.35 ", "1.35"}, {"2.0~beta1", "2.0~beta1"}, {"v1.0", std::nullopt},
-      {"1.0-1", std::nullopt}, {"1:2.0", std::nullopt}, {"1.34\nDepends: evil", std::nullopt}, {"", std::nullopt},
+      {"1.34", "1.34"},
+      {" 1.35 ", "1.35"},
+      {"2.0~beta1", "2.0~beta1"},
+      {"v1.0", std::nullopt},
+      {"1.0-1", std::nullopt},
+      {"1:2.0", std::nullopt},
+      {"1.34\nDepends: evil", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& [text, expected] : versions) EXPECT_EQ(PackageVersion(text), expected) << text;
 
@@ -59,7 +65,9 @@ TEST(PackageNames, TheArchitectureIsTheImagesMachine) {
   EXPECT_EQ(ArchitectureOfElf(*self), "arm64");
 #endif
   EXPECT_EQ(ArchitectureOfElf("MZ" + std::string(64, '\0')), std::nullopt);
-  EXPECT_EQ(ArchitectureOfElf("\x7f" "ELF"), std::nullopt);
+  EXPECT_EQ(ArchitectureOfElf("\x7f"
+                              "ELF"),
+            std::nullopt);
 }
 
 // A client that cannot become a package is refused before anything is made, with the reason,
@@ -67,8 +75,9 @@ TEST(PackageNames, TheArchitectureIsTheImagesMachine) {
 TEST(PackageNames, AClientThatCannotBecomeAPackageIsRefusedAndLeavesNothing) {
   test::TempDir dir;
   const auto skin = [&](const std::string& global) {
-    return dir.Write("skin.zip", test::MakeZip(test::SkinEntries(
-                                     Utf8ToGbk("[global]\nlinkCount=7\n" + global + "[link5]\ntype=4\n"))));
+    return dir.Write(
+        "skin.zip",
+        test::MakeZip(test::SkinEntries(Utf8ToGbk("[global]\nlinkCount=7\n" + global + "[link5]\ntype=4\n"))));
   };
   struct Case {
     std::string global;

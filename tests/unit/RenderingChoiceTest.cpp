@@ -55,7 +55,8 @@ TEST(RenderingChoice, ProbesOnlyWhenAGpuDeviceCouldAnswer) {
   EXPECT_EQ(ChooseRenderingPath(std::nullopt, false, probe("Mesa Intel(R) Xe Graphics")), RenderingPath::kSoftware);
   EXPECT_EQ(probes, 0);
   EXPECT_EQ(ChooseRenderingPath(std::nullopt, true, probe("Mesa Intel(R) Xe Graphics")), RenderingPath::kAccelerated);
-  EXPECT_EQ(ChooseRenderingPath(std::nullopt, true, probe("llvmpipe (LLVM 15.0.6, 256 bits)")), RenderingPath::kSoftware);
+  EXPECT_EQ(ChooseRenderingPath(std::nullopt, true, probe("llvmpipe (LLVM 15.0.6, 256 bits)")),
+            RenderingPath::kSoftware);
   // A driver that cannot make a context: software.
   EXPECT_EQ(ChooseRenderingPath(std::nullopt, true, probe(std::nullopt)), RenderingPath::kSoftware);
   EXPECT_EQ(probes, 3);

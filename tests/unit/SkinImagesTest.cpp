@@ -66,8 +66,8 @@ TEST(SkinImages, CutOutsOfTheGameWindowsShareTheBudget) {
 
 TEST(SkinImages, LoadFailuresAndTheirMessages) {
   const std::string png = test::EncodePng(test::PatternBitmap(4, 3));
-  const std::string zip = test::MakeZip({{"config/main1.png", "garbage"}, {"config/logo.png", png},
-                                         {"config/bad.png", "garbage"}});
+  const std::string zip =
+      test::MakeZip({{"config/main1.png", "garbage"}, {"config/logo.png", png}, {"config/bad.png", "garbage"}});
   SimPlatform platform;
   Configuration config;
   config.package = ZipArchive::OpenMemory(Bytes(zip), zip.size());

@@ -64,7 +64,8 @@ TEST(SkinTool, PackAttachListDump) {
 TEST(SkinTool, CheckPassesOnACompleteSkin) {
   test::TempDir dir;
   int problems = 0;
-  const std::string report = RunCheck(dir.Write("config.zip", test::MakeZip(test::SkinEntries(test::GoodCgTxt()))), &problems);
+  const std::string report =
+      RunCheck(dir.Write("config.zip", test::MakeZip(test::SkinEntries(test::GoodCgTxt()))), &problems);
   EXPECT_EQ(problems, 0) << report;
 }
 
@@ -80,12 +81,13 @@ TEST(SkinTool, CheckNamesEveryProblem) {
     if (name == "config/mm_d.png") bytes = "not a png";
   int problems = 0;
   const std::string report = RunCheck(dir.Write("config.zip", test::MakeZip(entries)), &problems);
-  for (const char* expected : {"config/logo.png is missing", "config/mm_d.png is not a PNG",
-                               "[global] edgeImage3=0 is outside 1..1", "[gamebutton1] image=4 is outside 1..1",
-                               "[gamePic1] rectangle (95, 0, 10 x 10) is not inside config/style.png (100 x 90)",
-                               "[global] sp is 12 bytes, longer than its 7-byte field; the client keeps \"TOOLONG\"",
-                               "[gamebutton1] title is 36 bytes, longer than its 31-byte field",
-                               "[global] shortcutName \"../x\" is not a plain file name: the client names the shortcut \"x\""})
+  for (const char* expected :
+       {"config/logo.png is missing", "config/mm_d.png is not a PNG", "[global] edgeImage3=0 is outside 1..1",
+        "[gamebutton1] image=4 is outside 1..1",
+        "[gamePic1] rectangle (95, 0, 10 x 10) is not inside config/style.png (100 x 90)",
+        "[global] sp is 12 bytes, longer than its 7-byte field; the client keeps \"TOOLONG\"",
+        "[gamebutton1] title is 36 bytes, longer than its 31-byte field",
+        "[global] shortcutName \"../x\" is not a plain file name: the client names the shortcut \"x\""})
     EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
   EXPECT_EQ(problems, 8) << report;
 
@@ -128,8 +130,8 @@ TEST(SkinTool, CheckRefusesWhatTheClientRefusesOrCuts) {
 
 TEST(SkinTool, ListFailsOnDamageAndEscapesNames) {
   test::TempDir dir;
-  const std::string zip = test::MakeZip({{"config/cg.txt", "x"}, {"evil\x1b]0;owned\x07\\name\n", "y"},
-                                         {Utf8ToGbk("config/苍穹.png"), "z"}});
+  const std::string zip = test::MakeZip(
+      {{"config/cg.txt", "x"}, {"evil\x1b]0;owned\x07\\name\n", "y"}, {Utf8ToGbk("config/苍穹.png"), "z"}});
   std::string error;
   auto skin = tool::OpenAnySkin(dir.Write("skin.zip", zip), &error);
   ASSERT_TRUE(skin) << error;

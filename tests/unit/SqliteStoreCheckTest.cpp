@@ -21,7 +21,9 @@ std::string ReadAll(const std::string& path) {
   return bytes.str();
 }
 
-void Exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void Exec(sqlite3* db, const char* sql) {
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
 
 // A database of several 4 KiB pages, as a cookie store holds them: a table of rows.
 void MakeDatabase(const std::string& path, int rows = 200) {
@@ -106,7 +108,8 @@ TEST(SqliteStoreCheck, LetsSqliteFinishAChangeLeftInAJournal) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     // A cache of a few pages spills the transaction's pages into the database file.
-    sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; INSERT INTO cookies SELECT name, value FROM cookies;"
+    sqlite3_exec(db,
+                 "PRAGMA cache_size = 2; BEGIN; INSERT INTO cookies SELECT name, value FROM cookies;"
                  "INSERT INTO cookies SELECT name, value FROM cookies; INSERT INTO cookies SELECT * FROM cookies;",
                  nullptr, nullptr, nullptr);
     ::_exit(0);  // no commit, no rollback

@@ -45,8 +45,10 @@ std::optional<std::string> RunCommand(const std::vector<std::string>& argv, cons
   char buffer[4096];
   for (;;) {
     const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-    if (got > 0) output.append(buffer, static_cast<size_t>(got));
-    else if (got == 0 || errno != EINTR) break;
+    if (got > 0)
+      output.append(buffer, static_cast<size_t>(got));
+    else if (got == 0 || errno != EINTR)
+      break;
   }
   close(pipeFds[0]);
   int status = 0;

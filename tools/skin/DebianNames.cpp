@@ -77,21 +77,32 @@ bool IsMaintainerField(std::string_view maintainer) {
 
 std::optional<std::string> ArchitectureOfElf(std::string_view image) {
   constexpr size_t kMachineOffset = 18;
-  if (image.size() < kMachineOffset + 2 || image.substr(0, 4) != "\x7f" "ELF") return std::nullopt;
+  if (image.size() < kMachineOffset + 2 || image.substr(0, 4) !=
+                                               "\x7f"
+                                               "ELF")
+    return std::nullopt;
   const bool wide = image[4] == 2;
   const bool little = image[5] == 1;
   const auto b0 = static_cast<uint8_t>(image[kMachineOffset]);
   const auto b1 = static_cast<uint8_t>(image[kMachineOffset + 1]);
   const unsigned machine = little ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
   switch (machine) {
-    case 62: return wide && little ? std::optional<std::string>("amd64") : std::nullopt;
-    case 183: return wide && little ? std::optional<std::string>("arm64") : std::nullopt;
-    case 3: return !wide && little ? std::optional<std::string>("i386") : std::nullopt;
-    case 40: return !wide && little ? std::optional<std::string>("armhf") : std::nullopt;
-    case 243: return wide && little ? std::optional<std::string>("riscv64") : std::nullopt;
-    case 21: return wide && little ? std::optional<std::string>("ppc64el") : std::nullopt;
-    case 22: return wide && !little ? std::optional<std::string>("s390x") : std::nullopt;
-    default: return std::nullopt;
+    case 62:
+      return wide && little ? std::optional<std::string>("amd64") : std::nullopt;
+    case 183:
+      return wide && little ? std::optional<std::string>("arm64") : std::nullopt;
+    case 3:
+      return !wide && little ? std::optional<std::string>("i386") : std::nullopt;
+    case 40:
+      return !wide && little ? std::optional<std::string>("armhf") : std::nullopt;
+    case 243:
+      return wide && little ? std::optional<std::string>("riscv64") : std::nullopt;
+    case 21:
+      return wide && little ? std::optional<std::string>("ppc64el") : std::nullopt;
+    case 22:
+      return wide && !little ? std::optional<std::string>("s390x") : std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

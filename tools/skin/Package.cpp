@@ -131,8 +131,7 @@ std::tm UtcNow() {
 std::string Rfc2822Now() {
   const std::tm utc = UtcNow();
   static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char text[64];
   std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
                 kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
@@ -169,52 +168,89 @@ std::string MenuEntry(const Identity& id, const std::string& exec) {
 
 std::string Copyright(const Identity& id) {
   return "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-         "Upstream-Name: " + id.name + "\n"
-         "Upstream-Contact: " + id.maintainer + "\n\n"
+         "Upstream-Name: " +
+         id.name +
+         "\n"
+         "Upstream-Contact: " +
+         id.maintainer +
+         "\n\n"
          "Files: *\n"
-         "Copyright: " + std::to_string(UtcNow().tm_year + 1900) + " " + id.maintainer + "\n"
+         "Copyright: " +
+         std::to_string(UtcNow().tm_year + 1900) + " " + id.maintainer +
+         "\n"
          "License: custom\n"
-         " The game " + id.name + " and its client are distributed by " + id.maintainer + "\n"
+         " The game " +
+         id.name + " and its client are distributed by " + id.maintainer +
+         "\n"
          " under the terms of use of the game.\n";
 }
 
 std::string Changelog(const Identity& id) {
-  return id.name + " (" + id.version + ") unstable; urgency=medium\n\n"
-         "  * Release " + id.version + ".\n\n"
-         " -- " + id.maintainer + "  " + Rfc2822Now() + "\n";
+  return id.name + " (" + id.version +
+         ") unstable; urgency=medium\n\n"
+         "  * Release " +
+         id.version +
+         ".\n\n"
+         " -- " +
+         id.maintainer + "  " + Rfc2822Now() + "\n";
 }
 
 // troff takes a backslash as its escape; a line never begins with the text here.
 std::string TroffText(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
   }
   return out;
 }
 
 std::string ManualPage(const Identity& id) {
-  return ".TH " + TroffText(id.name) + " 6 \"\" \"" + id.version + "\" \"Games\"\n"
-         ".SH NAME\n" + TroffText(id.name) + " \\- game client\n"
-         ".SH SYNOPSIS\n.B " + TroffText(id.name) + "\n"
+  return ".TH " + TroffText(id.name) + " 6 \"\" \"" + id.version +
+         "\" \"Games\"\n"
+         ".SH NAME\n" +
+         TroffText(id.name) +
+         " \\- game client\n"
+         ".SH SYNOPSIS\n.B " +
+         TroffText(id.name) +
+         "\n"
          ".SH DESCRIPTION\n"
-         ".B " + TroffText(id.name) + "\nopens the launcher of the game " + TroffText(id.title) + ".\n"
+         ".B " +
+         TroffText(id.name) + "\nopens the launcher of the game " + TroffText(id.title) +
+         ".\n"
          "It reads no arguments but\n.BR \\-\\-version ,\nwhich prints its name and version.\n";
 }
 
 std::string Control(const Identity& id, uint64_t installedKiB, const std::string& depends) {
-  return "Package: " + id.name + "\n"
-         "Version: " + id.version + "\n"
-         "Architecture: " + id.architecture + "\n"
-         "Maintainer: " + id.maintainer + "\n"
-         "Installed-Size: " + std::to_string(installedKiB) + "\n"
-         "Depends: " + depends + "\n"
+  return "Package: " + id.name +
+         "\n"
+         "Version: " +
+         id.version +
+         "\n"
+         "Architecture: " +
+         id.architecture +
+         "\n"
+         "Maintainer: " +
+         id.maintainer +
+         "\n"
+         "Installed-Size: " +
+         std::to_string(installedKiB) +
+         "\n"
+         "Depends: " +
+         depends +
+         "\n"
          "Section: games\n"
          "Priority: optional\n"
-         "Description: " + id.title + " game client\n"
-         " The desktop client of the browser game " + id.title + ": its launcher,\n"
+         "Description: " +
+         id.title +
+         " game client\n"
+         " The desktop client of the browser game " +
+         id.title +
+         ": its launcher,\n"
          " its game window and its updates.\n";
 }
 
@@ -267,8 +303,10 @@ uint64_t InstalledKiB(const std::string& root) {
        it.increment(ec)) {
     if (it->path().lexically_relative(root).string().starts_with("DEBIAN")) continue;
     const auto status = it->symlink_status(ec);
-    if (fs::is_regular_file(status)) kib += (it->file_size(ec) + 1023) / 1024;
-    else kib += 1;
+    if (fs::is_regular_file(status))
+      kib += (it->file_size(ec) + 1023) / 1024;
+    else
+      kib += 1;
   }
   return kib;
 }
@@ -282,9 +320,8 @@ std::string Md5Sums(const std::string& root) {
     if (relative.starts_with("DEBIAN") || !fs::is_regular_file(it->symlink_status(ec))) continue;
     lines.push_back(Md5Hex(ReadWholeFile(it->path().string()).value_or("")) + "  " + relative + "\n");
   }
-  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    return a.substr(34) < b.substr(34);
-  });
+  std::sort(lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(34) < b.substr(34); });
   std::string sums;
   for (const auto& line : lines) sums += line;
   return sums;
@@ -348,7 +385,8 @@ bool Identify(const std::string& branded, const std::string& image, const Packag
   id->architecture = *architecture;
   if (!options.name.empty()) {
     if (!IsPackageName(options.name)) {
-      *error = "--name " + options.name + " is not a package name: use a-z, 0-9, '+', '.' and '-', "
+      *error = "--name " + options.name +
+               " is not a package name: use a-z, 0-9, '+', '.' and '-', "
                "beginning and ending with a letter or digit";
       return false;
     }
@@ -372,8 +410,8 @@ bool Identify(const std::string& branded, const std::string& image, const Packag
   id->version = *version;
   id->title = SingleLine(GbkToUtf8(config.title));
   if (id->title.empty()) id->title = id->name;
-  id->maintainer = options.maintainer.empty() ? id->name + " operator <" + id->name + "@localhost.invalid>"
-                                              : options.maintainer;
+  id->maintainer =
+      options.maintainer.empty() ? id->name + " operator <" + id->name + "@localhost.invalid>" : options.maintainer;
   if (!IsMaintainerField(id->maintainer)) {
     *error = "--maintainer \"" + SingleLine(id->maintainer) + "\" is not of the form \"Name <address>\"";
     return false;
@@ -433,8 +471,8 @@ bool BuildTarball(const Identity& id, const std::string& image, const std::strin
     return false;
   }
   result->tarball = JoinPath(outDir, id.name + "-" + id.version + "-" + id.architecture + ".tar.gz");
-  return RunCommand({"tar", "--owner=0", "--group=0", "--numeric-owner", "--sort=name", "-czf", result->tarball,
-                     "-C", JoinPath(work, "tar"), top},
+  return RunCommand({"tar", "--owner=0", "--group=0", "--numeric-owner", "--sort=name", "-czf", result->tarball, "-C",
+                     JoinPath(work, "tar"), top},
                     "", error)
       .has_value();
 }

@@ -17,8 +17,8 @@ struct PackageOptions {
 struct PackageResult {
   std::string name;
   std::string version;
-  std::string deb;       // path of the Debian package
-  std::string tarball;   // path of the archive for other distributions
+  std::string deb;      // path of the Debian package
+  std::string tarball;  // path of the archive for other distributions
   uint64_t debBytes = 0;
   uint64_t installedKiB = 0;  // the Debian package's Installed-Size
   std::string depends;        // its Depends field

@@ -14,7 +14,8 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
   if (lead < 0x80) return 1;
   size_t length = 0;
   uint8_t low = 0x80, high = 0xbf;  // the range of the second byte
-  if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+  if (lead >= 0xc2 && lead <= 0xdf)
+    length = 2;
   else if (lead >= 0xe0 && lead <= 0xef) {
     length = 3;
     if (lead == 0xe0) low = 0xa0;   // no overlong forms
@@ -57,8 +58,8 @@ std::string EscapeForTerminal(std::string_view utf8) {
     const auto lead = static_cast<uint8_t>(utf8[at]);
     const size_t length = Utf8SequenceLength(utf8, at);
     // C1 controls are the two-byte sequences C2 80 .. C2 9F.
-    const bool control = lead < 0x20 || lead == 0x7f ||
-                         (length == 2 && lead == 0xc2 && static_cast<uint8_t>(utf8[at + 1]) < 0xa0);
+    const bool control =
+        lead < 0x20 || lead == 0x7f || (length == 2 && lead == 0xc2 && static_cast<uint8_t>(utf8[at + 1]) < 0xa0);
     if (lead == '\\') {
       out += "\\\\";
       ++at;

@@ -19,10 +19,20 @@ namespace {
 
 // Pictures every skin must hold whatever its links say.
 constexpr const char* kRequiredImages[] = {
-    "config/main1.png",         "config/style.png",          "config/login_d.png",        "config/login_n.png",
-    "config/mm_d.png",          "config/mm_n.png",           "config/logo.png",           "config/7_d.png",
-    "config/7_n.png",           "config/unregister_d.png",   "config/unregister_n.png",   "config/change_server_d.png",
-    "config/change_server_n.png", "config/login_bg.png",
+    "config/main1.png",
+    "config/style.png",
+    "config/login_d.png",
+    "config/login_n.png",
+    "config/mm_d.png",
+    "config/mm_n.png",
+    "config/logo.png",
+    "config/7_d.png",
+    "config/7_n.png",
+    "config/unregister_d.png",
+    "config/unregister_n.png",
+    "config/change_server_d.png",
+    "config/change_server_n.png",
+    "config/login_bg.png",
 };
 
 constexpr int kFirstButtonType = 1, kLastButtonType = 3, kPageType = 4;
@@ -156,8 +166,8 @@ class Checker {
       Problem("[global] shortcutName \"" + Utf8(name) +
               "\" is no file name: the desktop shortcut is a hidden file named by its suffix alone");
     } else {
-      Problem("[global] shortcutName \"" + Utf8(name) + "\" is not a plain file name: the client names the shortcut \"" +
-              Utf8(stem) + "\"");
+      Problem("[global] shortcutName \"" + Utf8(name) +
+              "\" is not a plain file name: the client names the shortcut \"" + Utf8(stem) + "\"");
     }
   }
 
@@ -173,8 +183,8 @@ class Checker {
       if (!IsValidGbk(full)) Problem("[" + section + "] " + def.key + " is not valid GBK text");
       if (static_cast<int>(full.size()) > def.width - 1)
         Problem("[" + section + "] " + def.key + " is " + std::to_string(full.size()) + " bytes, longer than its " +
-                std::to_string(def.width - 1) + "-byte field; the client keeps \"" +
-                Utf8(CutToField(full, def.width)) + "\"");
+                std::to_string(def.width - 1) + "-byte field; the client keeps \"" + Utf8(CutToField(full, def.width)) +
+                "\"");
     }
   }
 

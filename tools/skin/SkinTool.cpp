@@ -25,8 +25,10 @@ void DumpSection(const std::string& section, const std::vector<KeyDef<Record>>& 
                  std::ostream& out) {
   for (const auto& def : keys) {
     out << '[' << section << "] " << def.key << '=';
-    if (def.kind == KeyKind::kText) out << EscapeForTerminal(GbkToUtf8(record.*def.text));
-    else out << record.*def.number;
+    if (def.kind == KeyKind::kText)
+      out << EscapeForTerminal(GbkToUtf8(record.*def.text));
+    else
+      out << record.*def.number;
     out << '\n';
   }
 }
@@ -94,7 +96,8 @@ std::unique_ptr<OpenedSkin> OpenAnySkin(const std::string& path, std::string* er
     case PackageLocation::Kind::kDamagedImage:
       *error = path + " is an executable whose headers are damaged: the client finds no skin package in it";
       return nullptr;
-    case PackageLocation::Kind::kNotAnImage: break;  // a bare package or a config.zip
+    case PackageLocation::Kind::kNotAnImage:
+      break;  // a bare package or a config.zip
   }
   skin->archive = ZipArchive::OpenMemory(data + start, size - start);
   if (!skin->archive) {
@@ -122,8 +125,8 @@ bool Pack(const std::string& dir, const std::string& out, std::string* error) {
     const std::string path = JoinPath(dir, name);
     std::error_code sizeError;
     if (fs::file_size(path, sizeError) > ZipArchive::kMaxEntrySize && !sizeError) {
-      *error = name + " is larger than the client reads an entry (" +
-               std::to_string(ZipArchive::kMaxEntrySize >> 20) + " MiB)";
+      *error = name + " is larger than the client reads an entry (" + std::to_string(ZipArchive::kMaxEntrySize >> 20) +
+               " MiB)";
       ok = false;
       break;
     }

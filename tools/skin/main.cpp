@@ -31,9 +31,12 @@ int Package(int argc, char** argv) {
   for (int i = 4; i < argc; i += 2) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
-    if (option == "--name") options.name = argv[i + 1];
-    else if (option == "--maintainer") options.maintainer = argv[i + 1];
-    else return Usage();
+    if (option == "--name")
+      options.name = argv[i + 1];
+    else if (option == "--maintainer")
+      options.maintainer = argv[i + 1];
+    else
+      return Usage();
   }
   mc::tool::PackageResult result;
   std::string error;
@@ -65,8 +68,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     const int problems = Check(*skin, std::cout);
-    if (problems == 0) std::cout << "ok: " << argv[2] << '\n';
-    else std::cout << problems << " problem(s) in " << argv[2] << '\n';
+    if (problems == 0)
+      std::cout << "ok: " << argv[2] << '\n';
+    else
+      std::cout << problems << " problem(s) in " << argv[2] << '\n';
     return problems == 0 ? 0 : 1;
   }
   return Usage();

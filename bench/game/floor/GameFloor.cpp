@@ -108,8 +108,8 @@ bool ApplySetting(WebKitSettings* settings, const std::string& assignment) {
   if (parsed) {
     webkit_settings_set_feature_enabled(settings, feature, enabled);
   } else {
-    std::fprintf(stderr, "game-floor: '%s' is no settings property or feature, or '%s' no value for it\n",
-                 name.c_str(), text.c_str());
+    std::fprintf(stderr, "game-floor: '%s' is no settings property or feature, or '%s' no value for it\n", name.c_str(),
+                 text.c_str());
   }
   webkit_feature_list_unref(features);
   return parsed;
@@ -166,8 +166,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!listFeatures && positional.size() != 3) {
-    std::fprintf(stderr, "usage: game-floor [--set NAME=VALUE]... [--print-text] URL WIDTH HEIGHT\n"
-                         "       game-floor --features\n");
+    std::fprintf(stderr,
+                 "usage: game-floor [--set NAME=VALUE]... [--print-text] URL WIDTH HEIGHT\n"
+                 "       game-floor --features\n");
     return 2;
   }
   const int width = listFeatures ? 1 : std::atoi(positional[1]);

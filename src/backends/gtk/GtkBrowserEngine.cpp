@@ -22,8 +22,8 @@ WebKitWebsiteDataManager* NewDataManager() {
   const std::string cookies = data + "/cookies.sqlite";
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-cache-directory", cache.c_str(),
                                                                       "base-data-directory", data.c_str(), nullptr);
-  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-                                               cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   return manager;
 }
 
@@ -67,9 +67,10 @@ GtkBrowserEngine::~GtkBrowserEngine() {
 // the engine's default holds back media with sound, and keeps Web Audio suspended, until the
 // player first clicks.
 WebKitWebView* GtkBrowserEngine::NewView(WebKitUserContentManager* content) const {
-  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "user-content-manager", content,
-                                            "related-view", anchor_, "website-policies", policies, nullptr));
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings_, "user-content-manager",
+                                            content, "related-view", anchor_, "website-policies", policies, nullptr));
   g_object_unref(policies);
   return view;
 }
@@ -106,7 +107,8 @@ void OnCleared(GObject* manager, GAsyncResult* result, gpointer data) {
 
 bool GtkBrowserEngine::CleanCache(unsigned timeoutMs) {
   auto* cleaning = new Cleaning;
-  const auto kinds = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
+  const auto kinds =
+      static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
   // A time span of 0 takes the data of any age.
   webkit_website_data_manager_clear(dataManager_, kinds, 0, nullptr, OnCleared, cleaning);
   const guint timeout = g_timeout_add(

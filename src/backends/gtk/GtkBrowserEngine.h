@@ -29,7 +29,7 @@ class GtkBrowserEngine {
   WebKitSettings* settings_;
   WebKitWebsiteDataManager* dataManager_;
   WebKitWebContext* context_;
-  GtkWidget* anchor_;  // never shown; holds the shared web process
+  GtkWidget* anchor_;                  // never shown; holds the shared web process
   GtkWidget* anchorWindow_ = nullptr;  // the anchor's window: realized, never mapped
 };
 

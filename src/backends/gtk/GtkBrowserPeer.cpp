@@ -136,9 +136,7 @@ void GtkBrowserPeer::Refresh() {
   webkit_web_view_reload(view_);
 }
 
-void GtkBrowserPeer::Resize(int width, int height) {
-  gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
-}
+void GtkBrowserPeer::Resize(int width, int height) { gtk_widget_set_size_request(GTK_WIDGET(view_), width, height); }
 
 void GtkBrowserPeer::SetMuted(bool muted) { webkit_web_view_set_is_muted(view_, muted ? TRUE : FALSE); }
 
@@ -169,24 +167,23 @@ void GtkBrowserPeer::ApplyHost(const DocumentHost& host) {
   webkit_user_content_manager_remove_all_scripts(content_);
   webkit_user_content_manager_remove_all_style_sheets(content_);
   if (host.NoScrollBars()) {
-    WebKitUserStyleSheet* sheet =
-        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     webkit_user_content_manager_add_style_sheet(content_, sheet);
     webkit_user_style_sheet_unref(sheet);
   }
   if (host.hasExternal) {
-    WebKitUserScript* script = webkit_user_script_new(BridgeScriptSource(host.externalNames).c_str(),
-                                                      WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(BridgeScriptSource(host.externalNames).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
   }
   appliedHost_ = host;
 }
 
-gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                        WebKitPolicyDecisionType type, gpointer self) {
+gboolean GtkBrowserPeer::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                        gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own handling
   auto* peer = static_cast<GtkBrowserPeer*>(self);
   if (peer->errorPageLoad_ != ErrorPageLoad::kNone) return FALSE;  // the program's own page: the engine decides

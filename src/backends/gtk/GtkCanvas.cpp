@@ -72,11 +72,15 @@ void GtkCanvas::DrawTextImpl(const TextRun& run) {
   pango_layout_get_pixel_size(layout, &width, &height);
   const Rect& r = run.rect;
   int x = r.left;
-  if ((run.format & kTextCenter) != 0) x = r.left + (r.Width() - width) / 2;
-  else if ((run.format & kTextRight) != 0) x = r.right - width;
+  if ((run.format & kTextCenter) != 0)
+    x = r.left + (r.Width() - width) / 2;
+  else if ((run.format & kTextRight) != 0)
+    x = r.right - width;
   int y = r.top;
-  if ((run.format & kTextSingleLine) != 0 && (run.format & kTextVCenter) != 0) y = r.top + (r.Height() - height) / 2;
-  else if ((run.format & kTextSingleLine) != 0 && (run.format & kTextBottom) != 0) y = r.bottom - height;
+  if ((run.format & kTextSingleLine) != 0 && (run.format & kTextVCenter) != 0)
+    y = r.top + (r.Height() - height) / 2;
+  else if ((run.format & kTextSingleLine) != 0 && (run.format & kTextBottom) != 0)
+    y = r.bottom - height;
 
   cairo_save(cr_);
   if ((run.format & kTextNoClip) == 0) {

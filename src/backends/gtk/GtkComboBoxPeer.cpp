@@ -189,9 +189,9 @@ void GtkComboBoxPeer::DropDown() {
   gtk_widget_grab_focus(view_);
 
   GdkEvent* trigger = gtk_get_current_event();
-  const GdkGrabStatus status = gdk_seat_grab(gdk_display_get_default_seat(gtk_widget_get_display(list_)),
-                                             gtk_widget_get_window(list_), GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr,
-                                             trigger, nullptr, nullptr);
+  const GdkGrabStatus status =
+      gdk_seat_grab(gdk_display_get_default_seat(gtk_widget_get_display(list_)), gtk_widget_get_window(list_),
+                    GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, trigger, nullptr, nullptr);
   if (trigger != nullptr) gdk_event_free(trigger);
   // Without the pointer and the keyboard (another program holds them) nothing could close the
   // list: it does not stay.

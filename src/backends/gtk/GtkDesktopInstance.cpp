@@ -191,8 +191,7 @@ std::unique_ptr<DesktopInstance> ClaimDesktopInstance(Platform& platform, const 
     }
   }
   if (lock.result != LockResult::kTaken) {
-    std::fprintf(stderr, "microclient: cannot lock %s: running without the check for another copy\n",
-                 lockPath.c_str());
+    std::fprintf(stderr, "microclient: cannot lock %s: running without the check for another copy\n", lockPath.c_str());
     return std::make_unique<DesktopInstance>();
   }
   // The descriptor is not closed: the lock lasts as long as the process.

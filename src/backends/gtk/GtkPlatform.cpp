@@ -32,9 +32,7 @@ std::map<Dialog*, GMainLoop*>& ModalLoops() {
 // Allocations from this size on are mapped on their own: glibc's initial threshold.
 constexpr int kLargeAllocation = 128 * 1024;
 
-GtkWindow* NativeToplevel(Window* window) {
-  return window != nullptr ? GtkWindowPeer::ToplevelOf(*window) : nullptr;
-}
+GtkWindow* NativeToplevel(Window* window) { return window != nullptr ? GtkWindowPeer::ToplevelOf(*window) : nullptr; }
 
 }  // namespace
 
@@ -189,11 +187,20 @@ int GtkPlatform::MessageBoxImpl(Window* owner, const std::string& textGbk, const
                                 unsigned flags) {
   GtkMessageType type = GTK_MESSAGE_OTHER;
   switch (flags & kMbIconMask) {
-    case kMbIconError: type = GTK_MESSAGE_ERROR; break;
-    case kMbIconQuestion: type = GTK_MESSAGE_QUESTION; break;
-    case kMbIconWarning: type = GTK_MESSAGE_WARNING; break;
-    case kMbIconInformation: type = GTK_MESSAGE_INFO; break;
-    default: break;
+    case kMbIconError:
+      type = GTK_MESSAGE_ERROR;
+      break;
+    case kMbIconQuestion:
+      type = GTK_MESSAGE_QUESTION;
+      break;
+    case kMbIconWarning:
+      type = GTK_MESSAGE_WARNING;
+      break;
+    case kMbIconInformation:
+      type = GTK_MESSAGE_INFO;
+      break;
+    default:
+      break;
   }
   GtkWindow* parent = NativeToplevel(owner);
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, nullptr);

@@ -16,8 +16,7 @@ class GtkPlatform : public Platform {
 
  protected:
   GtkPlatform() = default;
-  int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
-                     unsigned flags) override;
+  int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk, unsigned flags) override;
   std::string ExecutablePathImpl() const override;
   std::string CurrentDirectoryImpl() const override;
   std::string DesktopDirectoryImpl() const override;

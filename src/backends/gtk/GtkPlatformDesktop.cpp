@@ -2,9 +2,9 @@
 // system colours (the theme's) and menu font (GTK's font setting), font metrics (Pango),
 // bitmap canvases (cairo), tooltips, shell opens (GIO's default handler), the pointer's
 // position and timers (GLib timeouts).
-#include <cmath>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <cmath>
 
 #include <map>
 
@@ -44,7 +44,8 @@ Colour ThemeColour(SysColour which) {
     for (const auto& [which, entry] : names) {
       GdkRGBA rgba;
       found[which] = gtk_style_context_lookup_color(context, entry.first, &rgba)
-                         ? Colour{static_cast<uint8_t>(std::lround(rgba.red * 255)), static_cast<uint8_t>(std::lround(rgba.green * 255)),
+                         ? Colour{static_cast<uint8_t>(std::lround(rgba.red * 255)),
+                                  static_cast<uint8_t>(std::lround(rgba.green * 255)),
                                   static_cast<uint8_t>(std::lround(rgba.blue * 255))}
                          : entry.second;
     }
@@ -98,9 +99,10 @@ Font GtkPlatform::MenuFontImpl() const {
   if (const char* family = pango_font_description_get_family(description)) font.faceGbk = Utf8ToGbk(family);
   const double size = pango_font_description_get_size(description) / static_cast<double>(PANGO_SCALE);
   if (size > 0) {
-    font.heightPx = pango_font_description_get_size_is_absolute(description)
-                        ? static_cast<int>(std::lround(size))
-                        : static_cast<int>(std::lround(size * gdk_screen_get_resolution(gdk_screen_get_default()) / 72.0));
+    font.heightPx =
+        pango_font_description_get_size_is_absolute(description)
+            ? static_cast<int>(std::lround(size))
+            : static_cast<int>(std::lround(size * gdk_screen_get_resolution(gdk_screen_get_default()) / 72.0));
   }
   font.weight = pango_font_description_get_weight(description);
   pango_font_description_free(description);

@@ -99,7 +99,8 @@ std::string BridgeScriptSource(const std::vector<std::u16string>& methodNames) {
          std::string(kScriptChannel) + R"JS("];
   if (!channel) return;
   var post = channel.postMessage.bind(channel);
-  )JS" + bounds + R"JS(  var external = {};
+  )JS" + bounds +
+         R"JS(  var external = {};
   [)JS" + names +
          R"JS(].forEach(function (name) {
     external[name] = function () {

@@ -1,7 +1,7 @@
 // GTK window peers: creation, text, show states, geometry, styles, z-order, focus, cursors,
 // painting through cairo, layered windows (per-pixel alpha and colour key as window shapes),
-// the move and resize drags, the minimum size, full screen, icons, and the native events that become the Window's handlers (close, move/size,
-// minimise/restore, keys, mouse buttons with double clicks, motion, leaving, focus).
+// the move and resize drags, the minimum size, full screen, icons, and the native events that become the Window's
+// handlers (close, move/size, minimise/restore, keys, mouse buttons with double clicks, motion, leaving, focus).
 #include "backends/gtk/GtkWindowPeer.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -32,14 +32,20 @@ std::map<const Window*, GtkWindowPeer*>& Peers() {
 unsigned VirtualKeyOf(guint keyval) {
   switch (keyval) {
     case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter: return kVkReturn;
-    case GDK_KEY_Escape: return kVkEscape;
-    case GDK_KEY_space: return kVkSpace;
+    case GDK_KEY_KP_Enter:
+      return kVkReturn;
+    case GDK_KEY_Escape:
+      return kVkEscape;
+    case GDK_KEY_space:
+      return kVkSpace;
     case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R: return kVkShift;
+    case GDK_KEY_Shift_R:
+      return kVkShift;
     case GDK_KEY_Control_L:
-    case GDK_KEY_Control_R: return kVkControl;
-    default: break;
+    case GDK_KEY_Control_R:
+      return kVkControl;
+    default:
+      break;
   }
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return kVkF1 + (keyval - GDK_KEY_F1);
   if (keyval < 0x80) return static_cast<unsigned>(g_ascii_toupper(static_cast<gchar>(keyval)));
@@ -60,14 +66,22 @@ constexpr int kMouseEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | G
 
 const char* CursorName(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow: return "default";
-    case CursorShape::kHand: return "pointer";
-    case CursorShape::kWait: return "wait";
-    case CursorShape::kSizeAll: return "move";
-    case CursorShape::kSizeWE: return "ew-resize";
-    case CursorShape::kSizeNS: return "ns-resize";
-    case CursorShape::kSizeNWSE: return "nwse-resize";
-    case CursorShape::kSizeNESW: return "nesw-resize";
+    case CursorShape::kArrow:
+      return "default";
+    case CursorShape::kHand:
+      return "pointer";
+    case CursorShape::kWait:
+      return "wait";
+    case CursorShape::kSizeAll:
+      return "move";
+    case CursorShape::kSizeWE:
+      return "ew-resize";
+    case CursorShape::kSizeNS:
+      return "ns-resize";
+    case CursorShape::kSizeNWSE:
+      return "nwse-resize";
+    case CursorShape::kSizeNESW:
+      return "nesw-resize";
   }
   return "default";
 }
@@ -190,7 +204,9 @@ void GtkWindowPeer::ApplyShow(ShowState state) {
   if (IsTop() && colourKeyed_ && shape_ == nullptr && state != ShowState::kHide) PrepareKeyShape();
   const bool wasMapped = gtk_widget_get_mapped(widget_);
   switch (state) {
-    case ShowState::kHide: gtk_widget_hide(widget_); break;
+    case ShowState::kHide:
+      gtk_widget_hide(widget_);
+      break;
     case ShowState::kMinimize:
       if (IsTop()) gtk_window_iconify(GTK_WINDOW(widget_));
       break;
@@ -206,7 +222,9 @@ void GtkWindowPeer::ApplyShow(ShowState state) {
         gtk_window_unmaximize(GTK_WINDOW(widget_));
       }
       break;
-    case ShowState::kShow: gtk_widget_show(widget_); break;
+    case ShowState::kShow:
+      gtk_widget_show(widget_);
+      break;
   }
   // A window shown again goes where the program put it while it was hidden: GTK maps it where
   // it was, and a window manager places it as it likes.
@@ -328,8 +346,8 @@ void GtkWindowPeer::ApplyFocus() {
     return;
   }
   GtkWidget* top = gtk_widget_get_toplevel(widget_);
-  const auto owner = std::find_if(Peers().begin(), Peers().end(),
-                                  [&](const auto& entry) { return entry.second->widget_ == top; });
+  const auto owner =
+      std::find_if(Peers().begin(), Peers().end(), [&](const auto& entry) { return entry.second->widget_ == top; });
   if (owner != Peers().end()) {
     if (GtkWidget* page = owner->second->PageWidget()) {
       gtk_widget_grab_focus(page);
@@ -507,7 +525,8 @@ void GtkWindowPeer::CurrentPress(gint& button, gint& x, gint& y, guint32& time) 
   gdouble rootY = 0;
   GdkEvent* event = gtk_get_current_event();
   guint eventButton = 0;
-  if (event != nullptr && gdk_event_get_button(event, &eventButton) && gdk_event_get_root_coords(event, &rootX, &rootY)) {
+  if (event != nullptr && gdk_event_get_button(event, &eventButton) &&
+      gdk_event_get_root_coords(event, &rootX, &rootY)) {
     button = static_cast<gint>(eventButton);
     time = gdk_event_get_time(event);
     x = static_cast<gint>(rootX);
@@ -534,14 +553,30 @@ bool GtkWindowPeer::BeginResizeDrag(SizingEdge edge) {
   if (!IsTop()) return false;
   GdkWindowEdge gdkEdge = GDK_WINDOW_EDGE_EAST;
   switch (edge) {
-    case SizingEdge::kLeft: gdkEdge = GDK_WINDOW_EDGE_WEST; break;
-    case SizingEdge::kRight: gdkEdge = GDK_WINDOW_EDGE_EAST; break;
-    case SizingEdge::kTop: gdkEdge = GDK_WINDOW_EDGE_NORTH; break;
-    case SizingEdge::kTopLeft: gdkEdge = GDK_WINDOW_EDGE_NORTH_WEST; break;
-    case SizingEdge::kTopRight: gdkEdge = GDK_WINDOW_EDGE_NORTH_EAST; break;
-    case SizingEdge::kBottom: gdkEdge = GDK_WINDOW_EDGE_SOUTH; break;
-    case SizingEdge::kBottomLeft: gdkEdge = GDK_WINDOW_EDGE_SOUTH_WEST; break;
-    case SizingEdge::kBottomRight: gdkEdge = GDK_WINDOW_EDGE_SOUTH_EAST; break;
+    case SizingEdge::kLeft:
+      gdkEdge = GDK_WINDOW_EDGE_WEST;
+      break;
+    case SizingEdge::kRight:
+      gdkEdge = GDK_WINDOW_EDGE_EAST;
+      break;
+    case SizingEdge::kTop:
+      gdkEdge = GDK_WINDOW_EDGE_NORTH;
+      break;
+    case SizingEdge::kTopLeft:
+      gdkEdge = GDK_WINDOW_EDGE_NORTH_WEST;
+      break;
+    case SizingEdge::kTopRight:
+      gdkEdge = GDK_WINDOW_EDGE_NORTH_EAST;
+      break;
+    case SizingEdge::kBottom:
+      gdkEdge = GDK_WINDOW_EDGE_SOUTH;
+      break;
+    case SizingEdge::kBottomLeft:
+      gdkEdge = GDK_WINDOW_EDGE_SOUTH_WEST;
+      break;
+    case SizingEdge::kBottomRight:
+      gdkEdge = GDK_WINDOW_EDGE_SOUTH_EAST;
+      break;
   }
   gint button = 1, x = 0, y = 0;
   guint32 time = GDK_CURRENT_TIME;
@@ -716,8 +751,8 @@ gboolean GtkWindowPeer::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* even
   if ((state & GDK_WINDOW_STATE_ICONIFIED) != 0) {
     peer->window_.DispatchShowState(Key(), ShowState::kMinimize);
   } else {
-    peer->window_.DispatchShowState(Key(), (state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? ShowState::kMaximize
-                                                                              : ShowState::kShowNormal);
+    peer->window_.DispatchShowState(
+        Key(), (state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? ShowState::kMaximize : ShowState::kShowNormal);
   }
   return FALSE;
 }

@@ -74,9 +74,7 @@ bool SimBrowserPeer::FirePageFullScreen(bool entering) {
 
 void SimBrowserPeer::FireLoadFailed(const std::u16string& url) { control_.DispatchLoadFailed(Key(), url); }
 
-void SimBrowserPeer::FirePageEnded() {
-  control_.DispatchPageEnded(Key(), document_ ? document_->url : u"");
-}
+void SimBrowserPeer::FirePageEnded() { control_.DispatchPageEnded(Key(), document_ ? document_->url : u""); }
 
 ScriptCallOutcome SimBrowserPeer::FireScriptCall(const std::u16string& method, std::vector<ScriptValue> callOrder) {
   if (!currentHost_.hasExternal) return ScriptCallOutcome::kNoExternal;

@@ -40,7 +40,7 @@ void SimCanvas::DrawBitmapImpl(const Bitmap& source, const Rect& sourceRect, con
   const Rect clipped = dest.Intersect(Rect{0, 0, target_.Width(), target_.Height()});
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     const int sy = sourceRect.top + static_cast<int>((static_cast<long long>(y - dest.top) * 2 + 1) *
-                                                      sourceRect.Height() / (2LL * dest.Height()));
+                                                     sourceRect.Height() / (2LL * dest.Height()));
     for (int x = clipped.left; x < clipped.right; ++x) {
       const int sx = sourceRect.left + static_cast<int>((static_cast<long long>(x - dest.left) * 2 + 1) *
                                                         sourceRect.Width() / (2LL * dest.Width()));

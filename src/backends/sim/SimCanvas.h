@@ -16,7 +16,7 @@ struct DrawOp {
   Size bitmapSize;                 // bitmaps: the source's size
   Rect source;                     // bitmaps: the part drawn
   BitmapMode mode = BitmapMode::kCopy;
-  TextRun text;                    // texts
+  TextRun text;  // texts
 };
 
 // A canvas that records every call (the display list) and draws fills and bitmaps into a

@@ -30,12 +30,18 @@ Rect SimDesktop::FrameInsets(uint32_t style) const {
 Colour SimDesktop::GetSysColour(SysColour which) const {
   if (const auto it = colours_.find(which); it != colours_.end()) return it->second;
   switch (which) {
-    case SysColour::kWindow: return {255, 255, 255};
-    case SysColour::kWindowText: return {0, 0, 0};
-    case SysColour::kButtonFace: return {240, 240, 240};
-    case SysColour::kButtonText: return {0, 0, 0};
-    case SysColour::kButtonHighlight: return {255, 255, 255};
-    case SysColour::kGrayText: return {109, 109, 109};
+    case SysColour::kWindow:
+      return {255, 255, 255};
+    case SysColour::kWindowText:
+      return {0, 0, 0};
+    case SysColour::kButtonFace:
+      return {240, 240, 240};
+    case SysColour::kButtonText:
+      return {0, 0, 0};
+    case SysColour::kButtonHighlight:
+      return {255, 255, 255};
+    case SysColour::kGrayText:
+      return {109, 109, 109};
   }
   return {};
 }

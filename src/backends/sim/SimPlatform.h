@@ -2,8 +2,8 @@
 
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -114,8 +114,7 @@ class SimPlatform : public Platform {
   // --- end of popup menus, the notification area and the browser cache ---
 
  protected:
-  int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk,
-                     unsigned flags) override;
+  int MessageBoxImpl(Window* owner, const std::string& textGbk, const std::string& captionGbk, unsigned flags) override;
   std::string ExecutablePathImpl() const override { return executablePath_; }
   std::string CurrentDirectoryImpl() const override { return currentDirectory_; }
   std::string DesktopDirectoryImpl() const override { return desktopDirectory_; }

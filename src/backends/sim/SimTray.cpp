@@ -24,7 +24,8 @@ class SimTrayIconPeer final : public TrayIconPeer {
 }  // namespace
 
 std::unique_ptr<TrayIconPeer> SimTray::NewIcon(Window& owner, const TrayIconSettings& settings) {
-  icons_.push_back({&owner, owner.GetSafeHandle(), settings.id, settings.callbackMessage, settings.icon, settings.tipGbk});
+  icons_.push_back(
+      {&owner, owner.GetSafeHandle(), settings.id, settings.callbackMessage, settings.icon, settings.tipGbk});
   return std::make_unique<SimTrayIconPeer>(*this, icons_.back());
 }
 

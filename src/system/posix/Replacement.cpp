@@ -38,10 +38,10 @@ std::string ScriptText(const ReplacementPlan& plan, unsigned startCheckTimeoutMs
   return "#!/bin/sh\n"
          "# Puts a program's update in its place; written by the program, which starts it and then\n"
          "# ends, at once or when the player closes it.\n"
-         "installed=" + ShellWord(CommandPath(plan.installed)) + "\n" +
-         "downloaded=" + ShellWord(CommandPath(plan.downloaded)) + "\n" +
-         "backup=" + ShellWord(CommandPath(plan.backup)) + "\n" +
-         "check=" + ShellWord(plan.startCheckArgument) + "\n" +
+         "installed=" +
+         ShellWord(CommandPath(plan.installed)) + "\n" + "downloaded=" + ShellWord(CommandPath(plan.downloaded)) +
+         "\n" + "backup=" + ShellWord(CommandPath(plan.backup)) + "\n" + "check=" + ShellWord(plan.startCheckArgument) +
+         "\n" +
          "ending=$1\n"
          "# Whether the program that started this is still running (from the installed file). One\n"
          "# that has ended but that its parent has not collected yet counts as ended.\n"
@@ -57,7 +57,8 @@ std::string ScriptText(const ReplacementPlan& plan, unsigned startCheckTimeoutMs
          "# it started, and the old one comes back.\n"
          "if mv -f -- \"$installed\" \"$backup\"; then\n"
          "  if ! { mv -f -- \"$downloaded\" \"$installed\" &&\n"
-         "         timeout -s KILL " + Seconds(startCheckTimeoutMs) +
+         "         timeout -s KILL " +
+         Seconds(startCheckTimeoutMs) +
          " \"$installed\" \"$check\" </dev/null >/dev/null 2>&1; }; then\n"
          "    mv -f -- \"$backup\" \"$installed\"\n"
          "  fi\n"

@@ -90,17 +90,23 @@ std::string Json(const std::u16string& text) {
 
 std::string Describe(const ScriptValue& value) {
   switch (value.kind) {
-    case ScriptKind::kUndefined: return "[\"undefined\"]";
-    case ScriptKind::kNull: return "[\"null\"]";
-    case ScriptKind::kBool: return std::string("[\"bool\",") + (value.boolean ? "true]" : "false]");
-    case ScriptKind::kInt32: return "[\"int\"," + std::to_string(value.integer) + "]";
+    case ScriptKind::kUndefined:
+      return "[\"undefined\"]";
+    case ScriptKind::kNull:
+      return "[\"null\"]";
+    case ScriptKind::kBool:
+      return std::string("[\"bool\",") + (value.boolean ? "true]" : "false]");
+    case ScriptKind::kInt32:
+      return "[\"int\"," + std::to_string(value.integer) + "]";
     case ScriptKind::kReal: {
       char number[32];
       std::snprintf(number, sizeof number, "%.17g", value.real);
       return std::string("[\"real\",") + number + "]";
     }
-    case ScriptKind::kString: return "[\"string\"," + Json(value.text) + "]";
-    case ScriptKind::kOther: return "[\"other\"]";
+    case ScriptKind::kString:
+      return "[\"string\"," + Json(value.text) + "]";
+    case ScriptKind::kOther:
+      return "[\"other\"]";
   }
   return "[]";
 }
@@ -219,7 +225,8 @@ class HostDialog final : public Dialog, public BrowserEventTable {
     }
     if (now - lastTickLine_ >= std::chrono::seconds(1)) {
       if (probeInFlight_) worstPostedWait_ = std::max(worstPostedWait_, now - probePosted_);
-      Print("TICK " + std::to_string(Milliseconds(worstTickGap_)) + " " + std::to_string(Milliseconds(worstPostedWait_)));
+      Print("TICK " + std::to_string(Milliseconds(worstTickGap_)) + " " +
+            std::to_string(Milliseconds(worstPostedWait_)));
       worstTickGap_ = worstPostedWait_ = {};
       lastTickLine_ = now;
     }
@@ -255,13 +262,13 @@ class HostDialog final : public Dialog, public BrowserEventTable {
             (browser_.GetDocument() ? browser_.GetDocument()->mimeType : std::string("-")) + " " + (html ? "1" : "0"));
     } else if (command == "ask") {
       Print("ANSWER " + std::to_string(GetPlatform().MessageBox(this, "Close?", "browser-host question",
-                                                                 kMbYesNo | kMbIconQuestion)));
+                                                                kMbYesNo | kMbIconQuestion)));
     } else if (command == "counted") {
       object_.PrintCounted();
     } else if (command == "memory") {
       for (const test::ProcessMemory& process : test::ProcessTreeMemory()) {
-        Print("MEMORY " + std::to_string(process.pid) + " " + process.name + " " + std::to_string(process.pssKiB) + " " +
-              std::to_string(process.peakKiB));
+        Print("MEMORY " + std::to_string(process.pid) + " " + process.name + " " + std::to_string(process.pssKiB) +
+              " " + std::to_string(process.peakKiB));
       }
     }
   }

@@ -46,12 +46,18 @@ void Say(const std::string& line) {
 
 const char* MouseName(MessageKind kind) {
   switch (kind) {
-    case MessageKind::kLButtonDown: return "lbuttondown";
-    case MessageKind::kLButtonUp: return "lbuttonup";
-    case MessageKind::kLButtonDblClk: return "lbuttondblclk";
-    case MessageKind::kRButtonDown: return "rbuttondown";
-    case MessageKind::kRButtonUp: return "rbuttonup";
-    default: return "other";
+    case MessageKind::kLButtonDown:
+      return "lbuttondown";
+    case MessageKind::kLButtonUp:
+      return "lbuttonup";
+    case MessageKind::kLButtonDblClk:
+      return "lbuttondblclk";
+    case MessageKind::kRButtonDown:
+      return "rbuttondown";
+    case MessageKind::kRButtonUp:
+      return "rbuttonup";
+    default:
+      return "other";
   }
 }
 

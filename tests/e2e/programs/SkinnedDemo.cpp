@@ -42,8 +42,10 @@ Bitmap Solid(int width, int height, Colour colour) {
 class DemoCompanion : public CStandardDialog {
  public:
   DemoCompanion(Platform& platform, Window* parent, std::string address)
-      : CStandardDialog(platform, res::LauncherCompanionTemplate(), parent, kKey), address_(std::move(address)),
-        command_(platform), link_(platform) {}
+      : CStandardDialog(platform, res::LauncherCompanionTemplate(), parent, kKey),
+        address_(std::move(address)),
+        command_(platform),
+        link_(platform) {}
 
  protected:
   bool OnInitDialog() override {
@@ -91,7 +93,8 @@ class DemoTranslucent : public CTranslucentDialog {
 
 class Below : public Dialog {
  public:
-  Below(Platform& platform, const Rect& rect) : Dialog(platform, WindowParams{WindowKind::kTopLevel, "mc-below", rect}) {}
+  Below(Platform& platform, const Rect& rect)
+      : Dialog(platform, WindowParams{WindowKind::kTopLevel, "mc-below", rect}) {}
 
  protected:
   Colour OnCtlColor(Canvas*, Window*, CtlColor) override { return kBelow; }

@@ -16,10 +16,10 @@
 namespace mc {
 namespace {
 
-using test::GameCg;
-using test::GameEntries;
 using test::AccountService;
 using test::DeliverPostedUntil;
+using test::GameCg;
+using test::GameEntries;
 using test::GameMachine;
 
 // UTF-8, as the service sends names.
@@ -71,8 +71,16 @@ TEST(AccountBar, RefreshShowsTheServersAndChoosesTheCurrentOne) {
     std::vector<std::string> shown;  // UTF-8
     int chosen;
   } cases[] = {
-      {"second matches", kSouth, {{kNorth, "http://n"}, {kSouth, "http://s"}, {"西部", "http://w"}}, {kNorth, kSouth, "西部"}, 1},
-      {"later duplicate wins", kNorth, {{kNorth, "http://a"}, {kSouth, "http://s"}, {kNorth, "http://b"}}, {kNorth, kSouth, kNorth}, 2},
+      {"second matches",
+       kSouth,
+       {{kNorth, "http://n"}, {kSouth, "http://s"}, {"西部", "http://w"}},
+       {kNorth, kSouth, "西部"},
+       1},
+      {"later duplicate wins",
+       kNorth,
+       {{kNorth, "http://a"}, {kSouth, "http://s"}, {kNorth, "http://b"}},
+       {kNorth, kSouth, kNorth},
+       2},
       {"no match", "东部", {{kNorth, "http://n"}}, {kNorth}, -1},
       {"empty list", kNorth, {}, {}, -1},
       {"not UTF-8", "\xff\xfe", {{"\xff\xfe", "http://x"}}, {""}, 0},

@@ -14,9 +14,9 @@ namespace {
 
 using test::ButtonWithId;
 using test::DefaultButtons;
+using test::Entries;
 using test::GameCg;
 using test::GameEntries;
-using test::Entries;
 using test::GameMachine;
 
 constexpr int kBossKey = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindBossKey;
@@ -85,16 +85,28 @@ TEST(GameFunctionKeys, LaterPassesWinOverEarlierOnesWhateverTheEntryOrder) {
     int key;
     GameAction expected;
   } cases[] = {
-      {"the full-screen entry binds after the close button", {Button(5, 9)}, {Menu(3, 9)}, 9,
+      {"the full-screen entry binds after the close button",
+       {Button(5, 9)},
+       {Menu(3, 9)},
+       9,
        GameAction::kToggleFullScreen},
-      {"settings binds after close, though its entry comes first", {Button(11, 3), Button(5, 3)}, {}, 3,
+      {"settings binds after close, though its entry comes first",
+       {Button(11, 3), Button(5, 3)},
+       {},
+       3,
        GameAction::kSettingsMenu},
-      {"restore binds after maximise and minimise", {Button(10, 4), Button(6, 4), Button(7, 4)}, {}, 4,
+      {"restore binds after maximise and minimise",
+       {Button(10, 4), Button(6, 4), Button(7, 4)},
+       {},
+       4,
        GameAction::kRestore},
       {"refresh binds after cache cleaning", {}, {Menu(1, 7), Menu(2, 7)}, 7, GameAction::kRefresh},
       {"a menu entry binds after every button", {Button(8, 12)}, {Menu(2, 12)}, 12, GameAction::kCleanCache},
       {"the boss key", {Button(8, 10)}, {}, 10, GameAction::kHideToTray},
-      {"links and the version entry bind nothing", {Button(1, 2), Button(12, 2)}, {Menu(4, 2), Menu(9, 2)}, 2,
+      {"links and the version entry bind nothing",
+       {Button(1, 2), Button(12, 2)},
+       {Menu(4, 2), Menu(9, 2)},
+       2,
        GameAction::kNone},
   };
   for (const Case& c : cases) {
@@ -222,8 +234,8 @@ TEST(GameSettingsMenu, WithoutItsButtonAKeyOpensTheMenuAtThePointer) {
   ASSERT_EQ(m.platform.Menus().Shown().size(), 1u);
   EXPECT_EQ(m.platform.Menus().Shown()[0].position, (Point{1759, 22})) << "the first kind-11 button is the anchor";
 
-  GameMachine bare(GameEntries(GameCg(kCommandTexts, DefaultButtons() + kMenus +
-                                                         "[gamebutton5]\nx=-200\ny=3\ntype=11\nimage=99\nshortCut=12\n")));
+  GameMachine bare(GameEntries(GameCg(
+      kCommandTexts, DefaultButtons() + kMenus + "[gamebutton5]\nx=-200\ny=3\ntype=11\nimage=99\nshortCut=12\n")));
   bare.Run([&](CGameDialog& game) {
     bare.platform.Desktop().MouseMove(Point{700, 400});
     bare.platform.Menus().QueueChoice(0);
@@ -327,8 +339,10 @@ TEST(GameBossKey, ALeftReleaseOrDoubleClickOnTheIconShowsTheWindow) {
   struct Case {
     MessageKind mouse;
     bool shows;
-  } cases[] = {{MessageKind::kLButtonUp, true},    {MessageKind::kLButtonDblClk, true},
-               {MessageKind::kLButtonDown, false}, {MessageKind::kRButtonDown, false},
+  } cases[] = {{MessageKind::kLButtonUp, true},
+               {MessageKind::kLButtonDblClk, true},
+               {MessageKind::kLButtonDown, false},
+               {MessageKind::kRButtonDown, false},
                {MessageKind::kMouseMove, false}};
   for (const Case& c : cases) {
     GameMachine m(SampleSkin());

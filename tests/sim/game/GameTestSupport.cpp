@@ -25,7 +25,8 @@ std::string SheetPng() {
   }
   const Size b = GameSkinArt::kButton;
   for (int state = 0; state < 3; ++state) {
-    Fill(sheet, Rect::At(Point{0, kButtonTop + state * (b.cy + GameSkinArt::kButtonGap)}, b), GameSkinArt::kButtonRgb[state]);
+    Fill(sheet, Rect::At(Point{0, kButtonTop + state * (b.cy + GameSkinArt::kButtonGap)}, b),
+         GameSkinArt::kButtonRgb[state]);
   }
   return EncodePng(sheet);
 }
@@ -54,17 +55,19 @@ std::string GameCg(const std::string& extraGlobal, const std::string& sections) 
   // Unless the test counts them itself, every button section given is counted.
   if (extraGlobal.find("gameButtonCount=") == std::string::npos) {
     size_t count = 0;
-    for (size_t at = sections.find("[gamebutton"); at != std::string::npos; at = sections.find("[gamebutton", at + 1)) ++count;
+    for (size_t at = sections.find("[gamebutton"); at != std::string::npos; at = sections.find("[gamebutton", at + 1))
+      ++count;
     text += "gameButtonCount=" + std::to_string(count) + "\n";
   }
   text += extraGlobal;
   for (int k = 0; k < 8; ++k) {
-    text += "[gamePic" + std::to_string(k + 1) + "]\nx=" + std::to_string(k * kPieceStride) + "\ny=0\nwidth=" +
-            std::to_string(GameSkinArt::kPieces[k].cx) + "\nheight=" + std::to_string(GameSkinArt::kPieces[k].cy) + "\n";
+    text += "[gamePic" + std::to_string(k + 1) + "]\nx=" + std::to_string(k * kPieceStride) +
+            "\ny=0\nwidth=" + std::to_string(GameSkinArt::kPieces[k].cx) +
+            "\nheight=" + std::to_string(GameSkinArt::kPieces[k].cy) + "\n";
   }
   text += "[gamePic9]\nx=0\ny=" + std::to_string(kButtonTop) + "\nwidth=" + std::to_string(GameSkinArt::kButton.cx) +
-          "\nheight=" + std::to_string(GameSkinArt::kButton.cy) + "\ninterval=" + std::to_string(GameSkinArt::kButtonGap) +
-          "\ncount=3\n";
+          "\nheight=" + std::to_string(GameSkinArt::kButton.cy) +
+          "\ninterval=" + std::to_string(GameSkinArt::kButtonGap) + "\ncount=3\n";
   text += sections;
   return Utf8ToGbk(text);
 }

@@ -24,7 +24,7 @@ struct GameSkinArt {
   static constexpr Size kButton{20, 18};
   static constexpr int kButtonGap = 2;
   static constexpr uint32_t kButtonRgb[3] = {0x00A000, 0x00B000, 0x00C000};  // normal, pressed, hover
-  static constexpr int kButtonPicture = 9;  // gamePic9
+  static constexpr int kButtonPicture = 9;                                   // gamePic9
 };
 
 // cg.txt (GBK) for the game window: UTF-8 [global] lines after the frame's and the sheet's,

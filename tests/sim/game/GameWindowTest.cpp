@@ -21,8 +21,8 @@ using test::GameMachine;
 using test::GameSkinArt;
 
 constexpr Rect kWork{0, 0, 1920, 1040};
-constexpr int kBand = 30;   // h2
-constexpr int kRight = 3;   // w5
+constexpr int kBand = 30;  // h2
+constexpr int kRight = 3;  // w5
 constexpr int kClose = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindClose;
 constexpr int kMaximise = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindMaximise;
 constexpr int kRestore = GameTitleBar::kTitleButtonIdBase + GameTitleBar::kKindRestore;
@@ -162,10 +162,11 @@ TEST(GameWindow, TitleAndWelcomeLineAreDrawnAndTheToggleFollowsTheLine) {
 }
 
 TEST(GameWindow, TitleButtonsTakeTheirPicturesTipsAndLinksFromTheirEntries) {
-  GameMachine m(GameEntries(GameCg("gameButtonCount=3\n",
-                                   "[gamebutton1]\nx=-28\ny=3\ntype=5\nimage=9\ntips=关闭\ncolor=255\n"
-                                   "[gamebutton2]\nx=-200\ny=3\ntype=12\nimage=9\ntitle=客服\nurl=http://127.0.0.1:1/s?a=1;b=2\n"
-                                   "[gamebutton3]\nx=-250\ny=3\ntype=1\nimage=9\nurl=http://127.0.0.1:1/forum\n")));
+  GameMachine m(
+      GameEntries(GameCg("gameButtonCount=3\n",
+                         "[gamebutton1]\nx=-28\ny=3\ntype=5\nimage=9\ntips=关闭\ncolor=255\n"
+                         "[gamebutton2]\nx=-200\ny=3\ntype=12\nimage=9\ntitle=客服\nurl=http://127.0.0.1:1/s?a=1;b=2\n"
+                         "[gamebutton3]\nx=-250\ny=3\ntype=1\nimage=9\nurl=http://127.0.0.1:1/forum\n")));
   m.Run([&](CGameDialog& game) {
     ASSERT_EQ(game.TitleBar().Buttons().size(), 3u);
     CxSkinButton& close = *game.TitleBar().Buttons()[0];

@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 // Answers as a PHP service writes them: "\/" in addresses, "\uXXXX" for every other character.
 // 南方二区 is the current server; the second of the three servers lacks its address.
-const std::string kServerNameAnswer = R"({"errno":0,"errmsg":"","data":{"server_id":2,"server_name":"\u5357\u65b9\u4e8c\u533a"}})";
+const std::string kServerNameAnswer =
+    R"({"errno":0,"errmsg":"","data":{"server_id":2,"server_name":"\u5357\u65b9\u4e8c\u533a"}})";
 const std::string kPlayerAnswer =
     R"({"errno":0,"errmsg":"","data":{"user_name":"\u5f20\u4e09","gsurl":"http:\/\/127.0.0.1:1\/chat?u=1",)"
     R"("logout_url":"http:\/\/127.0.0.1:1\/logout","vip":3,"allserver":[)"
@@ -97,8 +98,8 @@ TEST(LoginAnswers, TheServerNameAnswerSetsTheNameOrEndsTheLoginWithAMessage) {
       {"empty name", kHttpTextRequested, "", R"({"errno":0,"data":{"server_name":""}})", true, "", "not find name"},
       {"no data", kHttpTextRequested, "", R"({"errno":0})", true, "", "not find name"},
       {"not JSON", kHttpTextRequested, "", "<html>502</html>", true, "", "not find name"},
-      {"errno as a string reads as 0", kHttpTextRequested, "", R"({"errno":"1","errmsg":"x","data":{"server_name":"A"}})",
-       true, "", "A"},
+      {"errno as a string reads as 0", kHttpTextRequested, "",
+       R"({"errno":"1","errmsg":"x","data":{"server_name":"A"}})", true, "", "A"},
       {"errno", kHttpTextRequested, "", R"({"errno":1001,"errmsg":"\u7b7e\u540d\u9519\u8bef","data":[]})", false,
        "http request server name error:签名错误", "旧服"},
   };
@@ -122,14 +123,31 @@ TEST(LoginAnswers, ThePlayerAnswerFillsTheTextsAndKeepsEveryServersPlace) {
     std::vector<ServerEntry> servers;
   } cases[] = {
       {"no answer", "", false, "", "旧人", {old}},
-      {"errno", R"({"errno":3,"errmsg":"\u7ef4\u62a4\u4e2d","data":{"user_name":"x"}})", false,
-       "http request data error:维护中", "旧人", {old}},
-      {"three servers, the second without an address", kPlayerAnswer, true, "", "张三",
+      {"errno",
+       R"({"errno":3,"errmsg":"\u7ef4\u62a4\u4e2d","data":{"user_name":"x"}})",
+       false,
+       "http request data error:维护中",
+       "旧人",
+       {old}},
+      {"three servers, the second without an address",
+       kPlayerAnswer,
+       true,
+       "",
+       "张三",
        {{"北方一区", "http://127.0.0.1:1/game?server=1"}, {}, {"南方二区", "http://127.0.0.1:1/game?server=2"}}},
       {"no server list", R"({"errno":0,"data":{"user_name":"A"}})", true, "", "A", {}},
-      {"a server list that is no array", R"({"errno":0,"data":{"user_name":"A","allserver":{"0":{}}}})", true, "", "A", {}},
-      {"elements that are no objects or lack a name", R"({"data":{"allserver":[5,{"server_url":"u"},{"server_name":"B","server_url":"v"}]}})",
-       true, "", "", {{}, {}, {"B", "v"}}},
+      {"a server list that is no array",
+       R"({"errno":0,"data":{"user_name":"A","allserver":{"0":{}}}})",
+       true,
+       "",
+       "A",
+       {}},
+      {"elements that are no objects or lack a name",
+       R"({"data":{"allserver":[5,{"server_url":"u"},{"server_name":"B","server_url":"v"}]}})",
+       true,
+       "",
+       "",
+       {{}, {}, {"B", "v"}}},
   };
   for (const Case& c : cases) {
     AccountState account;
@@ -199,16 +217,19 @@ TEST(LoginFlow, AnErrorShowsItsMessageAndEndsTheLogin) {
     std::string userName;
   } cases[] = {
       {"unsplittable address", "ftp://127.0.0.1/api", kServerNameAnswer, kPlayerAnswer,
-       "url parse error:ftp://127.0.0.1/api?platform=demo&gkey=alice&skey=s1&type=4&sign=" + Md5Hex("demoalices14#k3y"), 0, ""},
+       "url parse error:ftp://127.0.0.1/api?platform=demo&gkey=alice&skey=s1&type=4&sign=" + Md5Hex("demoalices14#k3y"),
+       0, ""},
       {"server-name error", "", R"({"errno":1001,"errmsg":"\u7b7e\u540d\u9519\u8bef","data":[]})", kPlayerAnswer,
        "http request server name error:签名错误", 1, ""},
-      {"player-data error", "", kServerNameAnswer, R"({"errno":3,"errmsg":"\u7ef4\u62a4\u4e2d"})", "http request data error:维护中", 2, ""},
+      {"player-data error", "", kServerNameAnswer, R"({"errno":3,"errmsg":"\u7ef4\u62a4\u4e2d"})",
+       "http request data error:维护中", 2, ""},
   };
   for (const Case& c : cases) {
     service.Answer("4", c.serverNameAnswer);
     service.Answer("1,2,3,4,5", c.playerAnswer);
     const size_t before = service.Targets().size();
-    const std::string config = c.loginUrl.empty() ? service.ConfigLines() : "loginUrl=" + c.loginUrl + "\nloginMd5=k3y\n";
+    const std::string config =
+        c.loginUrl.empty() ? service.ConfigLines() : "loginUrl=" + c.loginUrl + "\nloginMd5=k3y\n";
     GameMachine m(GameEntries(GameCg(config)));
     m.Run([&](CGameDialog& game) {
       PageCalls(m, {Number(7), Text(kLoginData)});
@@ -315,8 +336,8 @@ TEST(BackgroundRequest, PostsItsAnswerOrNothingOnceAbandoned) {
   constexpr unsigned kMessage = 0x0400 + 77;
   m.Run([&](CGameDialog& game) {
     const size_t before = m.platform.Posted().size();
-    std::shared_ptr<BackgroundRequest> request =
-        BackgroundRequest::Start(m.platform, game.GetSafeHandle(), kMessage, 5, service.Url() + "?type=4", AccountRequestOptions());
+    std::shared_ptr<BackgroundRequest> request = BackgroundRequest::Start(
+        m.platform, game.GetSafeHandle(), kMessage, 5, service.Url() + "?type=4", AccountRequestOptions());
     ASSERT_TRUE(m.platform.WaitForPosted(before + 1, 10000));
     EXPECT_EQ(m.platform.Posted().back().message, kMessage);
     EXPECT_EQ(m.platform.Posted().back().wParam, 5u);
@@ -327,7 +348,8 @@ TEST(BackgroundRequest, PostsItsAnswerOrNothingOnceAbandoned) {
 
     service.Hold();
     const size_t posted = m.platform.Posted().size();
-    request = BackgroundRequest::Start(m.platform, game.GetSafeHandle(), kMessage, 6, service.Url() + "?type=4", AccountRequestOptions());
+    request = BackgroundRequest::Start(m.platform, game.GetSafeHandle(), kMessage, 6, service.Url() + "?type=4",
+                                       AccountRequestOptions());
     ASSERT_TRUE(service.AwaitRequests(2));
     const std::weak_ptr<BackgroundRequest> watched = request;
     const Clock::time_point abandoned = Clock::now();

@@ -37,14 +37,20 @@ TEST(PageCommands, ArgumentsAreReadFromTheirPlacesInTheCall) {
       {"a code of another kind", {ScriptValue::Bool(true)}, std::nullopt, ""},
       {"3 is accepted and does nothing", {Number(3), Text("x")}, std::nullopt, ""},
       {"5 is accepted and does nothing", {Number(5), Number(9), Text("x")}, std::nullopt, ""},
-      {"6 with three arguments takes the middle one", {Number(6), Text("二区"), Text("")}, PageCommandCode::kTitleSuffix, "二区"},
+      {"6 with three arguments takes the middle one",
+       {Number(6), Text("二区"), Text("")},
+       PageCommandCode::kTitleSuffix,
+       "二区"},
       {"6 with two arguments finds the code before the last", {Number(6), Text("二区")}, std::nullopt, ""},
       {"6 with a string code", {Text("6"), Text("s"), Number(0)}, PageCommandCode::kTitleSuffix, "s"},
       {"6 alone", {Number(6)}, std::nullopt, ""},
       {"4 takes the one before the last", {Number(4), Text("u;a=1"), Text("")}, PageCommandCode::kServiceLink, "u;a=1"},
       {"4 with a number before the last", {Number(4), Number(8), Text("u")}, std::nullopt, ""},
       {"7 with two arguments", {Number(7), Text("{\"gkey\":\"g\"}")}, PageCommandCode::kLogin, "{\"gkey\":\"g\"}"},
-      {"7 with three arguments", {Number(7), Text("x"), Text("{\"gkey\":\"g\"}")}, PageCommandCode::kLogin, "{\"gkey\":\"g\"}"},
+      {"7 with three arguments",
+       {Number(7), Text("x"), Text("{\"gkey\":\"g\"}")},
+       PageCommandCode::kLogin,
+       "{\"gkey\":\"g\"}"},
       {"7 with login data that is no string", {Number(7), Text("x"), ScriptValue::Other()}, std::nullopt, ""},
       {"a text of 255 bytes", {Number(6), Text(longest), Text("")}, PageCommandCode::kTitleSuffix, longest},
       {"a text of 256 bytes", {Number(6), Text(longest + "b"), Text("")}, std::nullopt, ""},
@@ -66,7 +72,8 @@ TEST(PageCommands, OneClosesWithoutAskingAndTwelveDoesNothing) {
     const char* what;
     ScriptValue code;
     bool ends;
-  } cases[] = {{"1", Number(1), true}, {"\"1\"", Text("1"), true}, {"12", Number(12), false}, {"\"12\"", Text("12"), false}};
+  } cases[] = {
+      {"1", Number(1), true}, {"\"1\"", Text("1"), true}, {"12", Number(12), false}, {"\"12\"", Text("12"), false}};
   for (const Case& c : cases) {
     GameMachine m(GameEntries(GameCg()));
     bool ended = false;
@@ -98,9 +105,10 @@ TEST(PageCommands, TwoStartsTheProgramAfreshAndEndsTheWindow) {
 // The first customer-service button gets the link with every ";" made "&"; a later one keeps
 // its own. Without such a button nothing happens.
 TEST(PageCommands, FourSetsTheFirstServiceButtonsLink) {
-  GameMachine m(GameEntries(GameCg("", "[gamebutton1]\nx=-28\ny=3\ntype=5\nimage=9\n"
-                                       "[gamebutton2]\nx=-200\ny=3\ntype=12\nimage=9\nurl=http://127.0.0.1:1/first\n"
-                                       "[gamebutton3]\nx=-250\ny=3\ntype=12\nimage=9\nurl=http://127.0.0.1:1/second\n")));
+  GameMachine m(GameEntries(GameCg("",
+                                   "[gamebutton1]\nx=-28\ny=3\ntype=5\nimage=9\n"
+                                   "[gamebutton2]\nx=-200\ny=3\ntype=12\nimage=9\nurl=http://127.0.0.1:1/first\n"
+                                   "[gamebutton3]\nx=-250\ny=3\ntype=12\nimage=9\nurl=http://127.0.0.1:1/second\n")));
   m.Run([&](CGameDialog& game) {
     PageCalls(m, {Number(4), Text("http://127.0.0.1:1/s?u;a=1;b=2"), Text("")});
     EXPECT_EQ(test::ButtonWithId(game, 192, 0)->LinkUrl(), "http://127.0.0.1:1/s?u&a=1&b=2");
@@ -133,7 +141,8 @@ TEST(PageCommands, SixPutsASuffixAfterThePaintedTitleOnly) {
       EXPECT_EQ(game.GetWindowText(), Utf8ToGbk("苍穹之城")) << "the taskbar keeps the configured title";
       EXPECT_GT(m.platform.PeerOf(*game.Browser())->PaintCount(), browserPaints);
       const auto& ops = m.platform.PeerOf(game)->LastPaint();
-      const auto title = std::find_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::kText; });
+      const auto title =
+          std::find_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::kText; });
       ASSERT_NE(title, ops.end());
       EXPECT_EQ(title->text.textGbk, game.TitleBar().TitleText());
     });

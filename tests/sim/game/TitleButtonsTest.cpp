@@ -111,9 +111,10 @@ TEST(GameTitleButtons, TheChatButtonBlinksUntilClickedAndTogglesTheChatWindow) {
 
 // Only the first kind-6 button is hidden while maximised: the second stays and maximises again.
 TEST(GameTitleButtons, OfTwoMaximiseButtonsOnlyTheFirstTakesPartInThePair) {
-  GameMachine m(GameEntries(GameCg("gameButtonCount=3\n", "[gamebutton1]\nx=-56\ny=3\ntype=6\nimage=9\n"
-                                                          "[gamebutton2]\nx=-56\ny=3\ntype=10\nimage=9\n"
-                                                          "[gamebutton3]\nx=-150\ny=3\ntype=6\nimage=9\n")));
+  GameMachine m(GameEntries(GameCg("gameButtonCount=3\n",
+                                   "[gamebutton1]\nx=-56\ny=3\ntype=6\nimage=9\n"
+                                   "[gamebutton2]\nx=-56\ny=3\ntype=10\nimage=9\n"
+                                   "[gamebutton3]\nx=-150\ny=3\ntype=6\nimage=9\n")));
   m.Run([&](CGameDialog& game) {
     CxSkinButton& first = *ButtonWithId(game, kMaximise, 0);
     CxSkinButton& second = *ButtonWithId(game, kMaximise, 1);

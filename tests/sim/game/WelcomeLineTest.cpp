@@ -72,11 +72,13 @@ TEST(WelcomeLine, ALongNameEndsBeforeTheTitleBarButtonsAndLeavesTheToggleClickab
     bool chatButton;
   } cases[] = {
       {"3 MB of letters", std::string(3 << 20, 'W'), false, false},
-      {"Chinese characters, restored", [] {
+      {"Chinese characters, restored",
+       [] {
          std::string name;
          for (int i = 0; i < 200000; ++i) name += "张";
          return name;
-       }(), true, false},
+       }(),
+       true, false},
       {"letters and the chat button", std::string(5000, 'a'), false, true},
   };
   for (const Case& c : cases) {

@@ -39,15 +39,15 @@ constexpr uint32_t kKeyPixel = 0xFF00FF00;
 
 TEST(LauncherWindow, LinksBecomeButtonsSizedToTheirPicturesAndBrowsersNumberedFrom150) {
   // Links 2 and 4 are of no launcher type; link 3 is a second page before the login page.
-  const std::string cg = test::LauncherCg(
-      "linkCount=8\ntitle=苍穹之城\n",
-      {{1, "type=1\nurl=http://127.0.0.1:1/home;tab=2\nx=10\ny=150\nwidth=500\nheight=500\n"},
-       {2, "type=9\nx=1\ny=1\n"},
-       {3, "type=4\nurl=http://127.0.0.1:1/side\nx=0\ny=0\nwidth=30\nheight=20\n"},
-       {5, "type=4\nurl=http://127.0.0.1:1/login\nx=60\ny=40\nwidth=200\nheight=100\n"},
-       {6, "type=2\nx=270\ny=8\n"},
-       {7, "type=3\nx=295\ny=8\n"},
-       {8, "type=1\nx=100\ny=170\n"}});
+  const std::string cg =
+      test::LauncherCg("linkCount=8\ntitle=苍穹之城\n",
+                       {{1, "type=1\nurl=http://127.0.0.1:1/home;tab=2\nx=10\ny=150\nwidth=500\nheight=500\n"},
+                        {2, "type=9\nx=1\ny=1\n"},
+                        {3, "type=4\nurl=http://127.0.0.1:1/side\nx=0\ny=0\nwidth=30\nheight=20\n"},
+                        {5, "type=4\nurl=http://127.0.0.1:1/login\nx=60\ny=40\nwidth=200\nheight=100\n"},
+                        {6, "type=2\nx=270\ny=8\n"},
+                        {7, "type=3\nx=295\ny=8\n"},
+                        {8, "type=1\nx=100\ny=170\n"}});
   Machine m(test::With(test::With(LauncherEntries(cg), "config/8_n.png", test::SolidPng(8, 6, 0x808080)),
                        "config/8_d.png", test::SolidPng(8, 6, 0x404040)));
   ASSERT_TRUE(m.StartUpToTheLauncher());
@@ -153,14 +153,20 @@ TEST(LauncherWindow, NavigationsCarryingTheMarkerHandOverTheGameAddress) {
   const std::string longPath(300 - std::string("http://h/").size(), 'p');
   const std::vector<Case> cases = {
       {"no marker", "mc-game:", {u"http://h/login?x=1", u"http://h/news"}, false, ""},
-      {"at the start", "mc-game:", {u"http://h/login", u"mc-game:http://h/game?server=1&gkey=a"}, false,
+      {"at the start",
+       "mc-game:",
+       {u"http://h/login", u"mc-game:http://h/game?server=1&gkey=a"},
+       false,
        "http://h/game?server=1&gkey=a"},
       {"in the middle", "mc-game:", {u"http://h/go?to=mc-game:x"}, false, "http://h/go?to=mc-game:x"},
       {"twice, from the start", "mc-game:", {u"mc-game:mc-game:x"}, false, "mc-game:x"},
       {"in a frame", "mc-game:", {u"http://h/login", u"mc-game:http://h/framed"}, true, "http://h/framed"},
       {"empty marker", "", {u"about:blank"}, true, "about:blank"},
       {"GBK marker", "进入游戏", {u"进入游戏http://h/游戏?a=1"}, false, "http://h/游戏?a=1"},
-      {"long, handed over whole", "mc-game:", {u"mc-game:http://h/" + Utf8ToUtf16(longPath)}, false,
+      {"long, handed over whole",
+       "mc-game:",
+       {u"mc-game:http://h/" + Utf8ToUtf16(longPath)},
+       false,
        "http://h/" + longPath},
   };
   for (const Case& c : cases) {
@@ -182,9 +188,9 @@ TEST(LauncherWindow, NavigationsCarryingTheMarkerHandOverTheGameAddress) {
 }
 
 TEST(LauncherWindow, OnlyTheLoginPageIsWatched) {
-  Machine m(LauncherEntries(test::LauncherCg(
-      "linkCount=2\ngameheader=mc-game:\n",
-      {{1, "type=4\nurl=http://h/login\nwidth=10\nheight=10\n"}, {2, "type=4\nurl=http://h/side\nwidth=10\nheight=10\n"}})));
+  Machine m(LauncherEntries(test::LauncherCg("linkCount=2\ngameheader=mc-game:\n",
+                                             {{1, "type=4\nurl=http://h/login\nwidth=10\nheight=10\n"},
+                                              {2, "type=4\nurl=http://h/side\nwidth=10\nheight=10\n"}})));
   ASSERT_TRUE(m.StartUpToTheLauncher());
   m.platform.Script([&] {
     const CLauncherStandardDlg& companion = m.Companion();
@@ -210,12 +216,18 @@ TEST(LauncherWindow, EnterAndEscapeNeverCloseItAndShortcutKeysAreDropped) {
       bool dropped;
     };
     const std::vector<Key> keys = {
-        {kVkReturn, 0, MessageKind::kKeyDown, false},        {kVkEscape, 0, MessageKind::kKeyDown, false},
-        {kVkReturn, kMkShift, MessageKind::kKeyDown, false},  {kVkEscape, kMkControl, MessageKind::kKeyDown, false},
-        {kVkF1, 0, MessageKind::kKeyDown, true},             {kVkF12, 0, MessageKind::kKeyDown, true},
-        {kVkF1 + 4, 0, MessageKind::kKeyUp, false},          {'A', 0, MessageKind::kKeyDown, false},
-        {kVkSpace, 0, MessageKind::kKeyDown, false},         {'A', kMkShift, MessageKind::kKeyDown, true},
-        {'N', kMkControl, MessageKind::kKeyDown, true},      {'7', kMkLButton, MessageKind::kKeyDown, false},
+        {kVkReturn, 0, MessageKind::kKeyDown, false},
+        {kVkEscape, 0, MessageKind::kKeyDown, false},
+        {kVkReturn, kMkShift, MessageKind::kKeyDown, false},
+        {kVkEscape, kMkControl, MessageKind::kKeyDown, false},
+        {kVkF1, 0, MessageKind::kKeyDown, true},
+        {kVkF12, 0, MessageKind::kKeyDown, true},
+        {kVkF1 + 4, 0, MessageKind::kKeyUp, false},
+        {'A', 0, MessageKind::kKeyDown, false},
+        {kVkSpace, 0, MessageKind::kKeyDown, false},
+        {'A', kMkShift, MessageKind::kKeyDown, true},
+        {'N', kMkControl, MessageKind::kKeyDown, true},
+        {'7', kMkLButton, MessageKind::kKeyDown, false},
     };
     // The page, the companion and the artwork: each key goes through the filters of the window
     // it is for and of every window above it, until one claims it or hands it to its control.

@@ -200,15 +200,15 @@ TEST(DesktopSeam, DoubleClicksFollowTheDesktopsTimeAndDistanceAndOnlyWindowsThat
   };
   desktop.Click(Point{10, 10});
   desktop.AdvanceTime(300);
-  desktop.Click(Point{12, 8});      // in time and near enough
+  desktop.Click(Point{12, 8});  // in time and near enough
   desktop.AdvanceTime(100);
-  desktop.Click(Point{12, 8});      // the press after a double click starts afresh
+  desktop.Click(Point{12, 8});  // the press after a double click starts afresh
   desktop.AdvanceTime(301);
-  desktop.Click(Point{12, 8});      // too late
-  desktop.Click(Point{15, 8});      // too far
-  EXPECT_EQ(presses(wants), (std::vector<MessageKind>{MessageKind::kLButtonDown, MessageKind::kLButtonDblClk,
-                                                      MessageKind::kLButtonDown, MessageKind::kLButtonDown,
-                                                      MessageKind::kLButtonDown}));
+  desktop.Click(Point{12, 8});  // too late
+  desktop.Click(Point{15, 8});  // too far
+  EXPECT_EQ(presses(wants),
+            (std::vector<MessageKind>{MessageKind::kLButtonDown, MessageKind::kLButtonDblClk, MessageKind::kLButtonDown,
+                                      MessageKind::kLButtonDown, MessageKind::kLButtonDown}));
   desktop.DoubleClick(Point{250, 50});
   EXPECT_EQ(presses(plain), (std::vector<MessageKind>{MessageKind::kLButtonDown, MessageKind::kLButtonDown}))
       << "a window that does not want double clicks gets two presses";

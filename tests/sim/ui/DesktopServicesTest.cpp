@@ -62,8 +62,8 @@ TEST(PopupMenus, AMenuNobodyAnswersOrAnsweredWithAForeignIdFailsTheTestAndIsDism
   EXPECT_EQ(platform.TrackPopupMenu(TwoItems(), Point{}, owner), 0);
   EXPECT_EQ(platform.TrackPopupMenu(PopupMenu{}, Point{}, owner), 0);  // an empty menu still waits
 
-  EXPECT_EQ(platform.Failures(), (std::vector<std::string>{"popup menu has no item 2036",
-                                                           "popup menu waiting for a choice"}));
+  EXPECT_EQ(platform.Failures(),
+            (std::vector<std::string>{"popup menu has no item 2036", "popup menu waiting for a choice"}));
   ASSERT_EQ(platform.Menus().Shown().size(), 2u);
   EXPECT_EQ(platform.Menus().Shown()[0].chosen, 0);
 }

@@ -100,7 +100,8 @@ TEST_F(SkinButtonTest, AFailedOpenLeavesTheButtonWorking) {
 TEST_F(SkinButtonTest, ADoubleClickIsTwoPresses) {
   button.SetLinkUrl("http://example.test/twice");
   Desktop().DoubleClick(OnButton());
-  EXPECT_EQ(Desktop().ShellOpens(), (std::vector<std::string>{"http://example.test/twice", "http://example.test/twice"}));
+  EXPECT_EQ(Desktop().ShellOpens(),
+            (std::vector<std::string>{"http://example.test/twice", "http://example.test/twice"}));
   EXPECT_EQ(host.commands.size(), 2u);
   EXPECT_FALSE(button.IsPressed());
 }

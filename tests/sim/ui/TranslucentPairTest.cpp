@@ -50,7 +50,9 @@ class Label : public Window {
 class KeyedCompanion : public CStandardDialog {
  public:
   KeyedCompanion(Platform& platform, Window* parent, std::vector<std::string>& log)
-      : CStandardDialog(platform, res::LauncherCompanionTemplate(), parent, kKey), log_(log), button_(platform),
+      : CStandardDialog(platform, res::LauncherCompanionTemplate(), parent, kKey),
+        log_(log),
+        button_(platform),
         label_(platform) {}
   std::vector<int> commands;
   CxSkinButton& Button() { return button_; }
@@ -164,8 +166,8 @@ TEST_F(TranslucentPairTest, CreationCentresThePictureSizedWindowAndPutsTheCompan
 TEST_F(TranslucentPairTest, TheWindowBecomesALayeredPopupShowingThePictureAboveWhichTheCompanionStays) {
   Translucent dialog(platform, Background());
   Run(dialog, [&] {
-    EXPECT_EQ(dialog.log, (std::vector<std::string>{"create companion", "companion init", "translucent init",
-                                                    "prepare elements"}));
+    EXPECT_EQ(dialog.log,
+              (std::vector<std::string>{"create companion", "companion init", "translucent init", "prepare elements"}));
     EXPECT_EQ(dialog.GetStyle() & kStyleCaption, 0u);
     EXPECT_NE(dialog.GetStyle() & kStylePopup, 0u);
     EXPECT_NE(dialog.GetExStyle() & kExStyleLayered, 0u);

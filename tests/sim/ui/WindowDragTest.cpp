@@ -1,8 +1,8 @@
 // Moving a window by its client area: the shared drag of the game and chat windows.
 #include <gtest/gtest.h>
 
-#include "platform/Message.h"
 #include "backends/sim/SimPlatform.h"
+#include "platform/Message.h"
 #include "sim/ui/UiTestSupport.h"
 #include "ui/WindowDrag.h"
 
@@ -73,8 +73,10 @@ TEST_F(DragFixture, AWindowThatMayNotMoveStaysAndDoesNotJumpLater) {
 TEST_F(DragFixture, OnlyTheLeftButtonAloneDrags) {
   const unsigned others[] = {0, kMkLButton | kMkShift, kMkLButton | kMkControl, kMkRButton};
   for (const unsigned flags : others) {
-    desktop.SendInput(window, Message{.kind = MessageKind::kMouseMove, .flags = 0, .point = Point{10, 10}, .window = &window});
-    desktop.SendInput(window, Message{.kind = MessageKind::kMouseMove, .flags = flags, .point = Point{40, 30}, .window = &window});
+    desktop.SendInput(window,
+                      Message{.kind = MessageKind::kMouseMove, .flags = 0, .point = Point{10, 10}, .window = &window});
+    desktop.SendInput(
+        window, Message{.kind = MessageKind::kMouseMove, .flags = flags, .point = Point{40, 30}, .window = &window});
     EXPECT_EQ(window.GetWindowRect(), kStart) << flags;
   }
 }

@@ -37,11 +37,14 @@ struct Program {
       res.set_content(test::Release("1.35"), "application/octet-stream");
     });
     server.Start();
-    const std::string cg = "[global]\r\nlinkCount=1\r\ngameheader=mc-game:\r\nversion=1.34\r\nserver=127.0.0.1\r\n"
-                           "port=" + std::to_string(server.Port()) + "\r\n"
-                           "versionUrl=/update/version.txt\r\nexeUrl=/update/game.new\r\n"
-                           "[link1]\r\ntype=4\r\nurl=http://127.0.0.1:1/login\r\n"
-                           "x=0\r\ny=0\r\nwidth=40\r\nheight=30\r\n";
+    const std::string cg =
+        "[global]\r\nlinkCount=1\r\ngameheader=mc-game:\r\nversion=1.34\r\nserver=127.0.0.1\r\n"
+        "port=" +
+        std::to_string(server.Port()) +
+        "\r\n"
+        "versionUrl=/update/version.txt\r\nexeUrl=/update/game.new\r\n"
+        "[link1]\r\ntype=4\r\nurl=http://127.0.0.1:1/login\r\n"
+        "x=0\r\ny=0\r\nwidth=40\r\nheight=30\r\n";
     platform.SetCurrentDirectory(dir.Path());
     platform.SetDesktopDirectory(dir.Path());
     platform.SetExecutablePath(dir.Write("app/game", test::ClientWithSkin(test::SkinEntries(cg))));

@@ -78,10 +78,9 @@ TEST_F(BridgeTest, ScriptCallsReachInvokeWithTheirKindsLastArgumentFirst) {
   SimBrowserPeer& page = Page(*browser);
   EXPECT_EQ(page.CurrentHost().externalNames, std::vector<std::u16string>{u"JsCallClient"});
 
-  ASSERT_EQ(page.FireScriptCall(u"JsCallClient",
-                                {ScriptValue::Number(7), ScriptValue::String(u"{\"platform\":\"p\"}"),
-                                 ScriptValue::Number(1.5), ScriptValue::Bool(true), ScriptValue::Null(),
-                                 ScriptValue::Undefined(), ScriptValue::Other()}),
+  ASSERT_EQ(page.FireScriptCall(u"JsCallClient", {ScriptValue::Number(7), ScriptValue::String(u"{\"platform\":\"p\"}"),
+                                                  ScriptValue::Number(1.5), ScriptValue::Bool(true),
+                                                  ScriptValue::Null(), ScriptValue::Undefined(), ScriptValue::Other()}),
             ScriptCallOutcome::kInvoked);
   ASSERT_EQ(page.FireScriptCall(u"JsCallClient", {}), ScriptCallOutcome::kInvoked);
   ASSERT_EQ(object.calls.size(), 2u);
@@ -108,7 +107,8 @@ TEST_F(BridgeTest, NamesOutsideTheTableFailAndReachNothing) {
   EXPECT_EQ(page.FireScriptCall(u"getgsname", {ScriptValue::String(u"x")}), ScriptCallOutcome::kUnknownName);
   EXPECT_EQ(page.FireScriptCall(u"JsCallClient", {ScriptValue::Number(1)}), ScriptCallOutcome::kUnknownName);
   // A page can also post to the bridge's channel itself, past its window.external.
-  EXPECT_EQ(Page(*browser).PostScriptMessage(u"getgsname", {ScriptValue::String(u"x")}), ScriptCallOutcome::kUnknownName);
+  EXPECT_EQ(Page(*browser).PostScriptMessage(u"getgsname", {ScriptValue::String(u"x")}),
+            ScriptCallOutcome::kUnknownName);
   EXPECT_TRUE(object.calls.empty());
   EXPECT_EQ(page.FireScriptCall(u"getNewMsg", {}), ScriptCallOutcome::kInvoked);
   ASSERT_EQ(object.calls.size(), 1u);
@@ -137,8 +137,8 @@ TEST_F(BridgeTest, WhatAPageHandsOverIsBounded) {
   ASSERT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient", std::vector<ScriptValue>(kMaxScriptArguments)),
             ScriptCallOutcome::kInvoked);
   ASSERT_EQ(Page(*browser).PostScriptMessage(u"JsCallClient",
-                                        {ScriptValue::String(std::u16string(kMaxScriptTextUnits, u'x')),
-                                         ScriptValue::String(std::u16string(kMaxScriptTextUnits + 1, u'x'))}),
+                                             {ScriptValue::String(std::u16string(kMaxScriptTextUnits, u'x')),
+                                              ScriptValue::String(std::u16string(kMaxScriptTextUnits + 1, u'x'))}),
             ScriptCallOutcome::kInvoked);
   ASSERT_EQ(object.calls.size(), 2u);
   EXPECT_EQ(object.calls[0].args.Count(), kMaxScriptArguments);

@@ -60,11 +60,9 @@ TEST_F(HttpGetTextTest, TakesTheBodyOnlyFromAWhole200Answer) {
     std::string body;
   };
   const std::vector<Case> cases = {
-      {server.Url("/ok"), LongBody()},
-      {server.Url("/moved"), LongBody()},  // redirects are followed to the answer
-      {server.Url("/missing"), ""},
-      {server.Url("/slow"), ""},            // past the time-out
-      {server.Url("/cut"), ""},             // the connection broke off inside the body
+      {server.Url("/ok"), LongBody()},    {server.Url("/moved"), LongBody()},  // redirects are followed to the answer
+      {server.Url("/missing"), ""},       {server.Url("/slow"), ""},           // past the time-out
+      {server.Url("/cut"), ""},  // the connection broke off inside the body
       {"http://127.0.0.1:1/refused", ""},
   };
   for (const Case& c : cases) {

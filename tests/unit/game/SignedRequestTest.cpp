@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Md5.h"
 #include "game/SignedRequest.h"
+#include "platform/Md5.h"
 #include "skin/Configuration.h"
 #include "unit/update/support/LocalServer.h"
 #include "unit/update/support/RequestLineRecorder.h"
@@ -28,14 +28,23 @@ TEST(SignedRequestUrl, SignsTheValuesAndKeepsThemAsTheyAre) {
     std::string type, key, signed_, url;
   };
   const std::vector<Case> cases = {
-      {{"p1", "g1", "s1"}, "4", "K", "p1g1s14#K",
+      {{"p1", "g1", "s1"},
+       "4",
+       "K",
+       "p1g1s14#K",
        "http://acct/?platform=p1&gkey=g1&skey=s1&type=4&sign=f054094c01f43bd96b4f9ee92c9e52c5"},
       // Empty login state: every field is still there; an empty key still signs.
       {{"", "", ""}, "4", "", "4#", "http://acct/?platform=&gkey=&skey=&type=4&sign=bad818ccedbc4eee1a5be43d87e6d4c1"},
-      {{"p", "g&1", "s 1"}, "1,2,3,4,5", "key", "pg&1s 11,2,3,4,5#key",
+      {{"p", "g&1", "s 1"},
+       "1,2,3,4,5",
+       "key",
+       "pg&1s 11,2,3,4,5#key",
        "http://acct/?platform=p&gkey=g&1&skey=s 1&type=1,2,3,4,5&sign=4f9fbd1e46444b5eb9269eafde43fa48"},
       // A login value counts up to its first zero byte.
-      {{std::string("p\0x", 3), "g", std::string("s\0", 2)}, "4", "k", "pgs4#k",
+      {{std::string("p\0x", 3), "g", std::string("s\0", 2)},
+       "4",
+       "k",
+       "pgs4#k",
        "http://acct/?platform=p&gkey=g&skey=s&type=4&sign=37dd38ee24dbbf6d355c1d2bf71be880"},
   };
   for (const Case& c : cases) {
@@ -80,8 +89,7 @@ TEST(FetchSignedRequest, TheServiceSeesTheSignedQueryAndItsAnswerComesBack) {
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string key = s.config.loginMd5;
-  EXPECT_EQ(requests[0].target,
-            "/acct/api.php?platform=p1&gkey=g&1&skey=s1&type=4&sign=" + Md5Hex("p1g&1s14#" + key));
+  EXPECT_EQ(requests[0].target, "/acct/api.php?platform=p1&gkey=g&1&skey=s1&type=4&sign=" + Md5Hex("p1g&1s14#" + key));
   EXPECT_EQ(requests[1].target,
             "/acct/api.php?platform=p1&gkey=g&1&skey=s1&type=1,2,3,4,5&sign=" + Md5Hex("p1g&1s11,2,3,4,5#" + key));
 }
@@ -97,16 +105,16 @@ TEST(FetchSignedRequest, SpacesAndHighBytesGoOutUnencoded) {
   EXPECT_EQ(s.Fetch("4", body, error), kHttpTextRequested);
   EXPECT_EQ(body, "recorded");
   const std::string sign = Md5Hex("a b\xb0\xa1%41+4#" + s.config.loginMd5);
-  EXPECT_EQ(recorder.Lines(),
-            std::vector<std::string>{"GET /acct?platform=a b&gkey=\xb0\xa1&skey=%41+&type=4&sign=" + sign + " HTTP/1.1"});
+  EXPECT_EQ(recorder.Lines(), std::vector<std::string>{
+                                  "GET /acct?platform=a b&gkey=\xb0\xa1&skey=%41+&type=4&sign=" + sign + " HTTP/1.1"});
 }
 
 TEST(FetchSignedRequest, ABaseUrlThatCannotBeSplitGivesTheParseError) {
   SignedAccount s("acct.example/api");
   std::string body, error;
   EXPECT_EQ(s.Fetch("4", body, error), kHttpTextBadUrl);
-  EXPECT_EQ(error, "url parse error:acct.example/api?platform=&gkey=&skey=&type=4&sign=" +
-                       Md5Hex("4#" + s.config.loginMd5));
+  EXPECT_EQ(error,
+            "url parse error:acct.example/api?platform=&gkey=&skey=&type=4&sign=" + Md5Hex("4#" + s.config.loginMd5));
   EXPECT_EQ(body, "");
 }
 

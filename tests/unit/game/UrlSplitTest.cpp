@@ -33,7 +33,8 @@ TEST(SplitUrl, SplitsAsABrowserDoesAndKeepsTheQueryByteForByte) {
 }
 
 TEST(SplitUrl, RefusesWhatCannotBeRequested) {
-  for (const std::string& url : std::vector<std::string>{"", "example.com/acct", "ftp://example.com/f", "file:///etc/passwd", "http://",
+  for (const std::string& url :
+       std::vector<std::string>{"", "example.com/acct", "ftp://example.com/f", "file:///etc/passwd", "http://",
                                 "http:///path", "http://h:0/", "http://h:65536/", "http://h:8o/", "http://[::1/",
                                 "http://h/a\r\nX-Injected: 1", std::string("http://h/a\0b", 12)}) {
     EXPECT_FALSE(SplitUrl(url).has_value()) << url;

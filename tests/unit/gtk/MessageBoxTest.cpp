@@ -55,10 +55,8 @@ class BoxWatcher {
       seen_.buttons.push_back(button != nullptr && gtk_widget_get_mapped(button) ? WidgetOnScreen(button)
                                                                                  : GdkRectangle{-1, -1, 0, 0});
     }
-    g_signal_connect(Target(dialog), "clicked", G_CALLBACK(+[](GtkButton*, gpointer seen) {
-                       static_cast<Seen*>(seen)->clicked = true;
-                     }),
-                     &seen_);
+    g_signal_connect(Target(dialog), "clicked",
+                     G_CALLBACK(+[](GtkButton*, gpointer seen) { static_cast<Seen*>(seen)->clicked = true; }), &seen_);
     ClickMiddleOf(Target(dialog));
   }
 

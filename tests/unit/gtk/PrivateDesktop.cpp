@@ -1,7 +1,7 @@
 #include "unit/gtk/PrivateDesktop.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -190,7 +190,8 @@ GdkRectangle PrivateDesktop::WorkArea() const {
 }
 
 bool RunUntil(const std::function<bool()>& condition, double seconds) {
-  const guint wake = g_timeout_add(10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint wake = g_timeout_add(
+      10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
   bool met = condition();
   while (!met && g_get_monotonic_time() < deadline) {

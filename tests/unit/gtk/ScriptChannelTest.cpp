@@ -135,12 +135,17 @@ TEST(BridgeScriptTest, ThePageSideBoundsTextsAndArgumentsBeforePosting) {
              kScriptChannel + ": {postMessage: function (m) { posted.push(JSON.stringify(m)); }}}};");
   page.Value(BridgeScriptSource({u"J"}));
   const std::string longest = std::to_string(kMaxScriptTextUnits);
-  page.Value("window.external.J('x'.repeat(" + longest + " + 1), 'x'.repeat(" + longest + "), 7, null);"
-             "window.external.J.apply(null, new Array(" + std::to_string(kMaxScriptArguments) + " + 1).fill(1));"
-             "window.external.J.apply(null, new Array(" + std::to_string(kMaxScriptArguments) + ").fill(1));");
+  page.Value("window.external.J('x'.repeat(" + longest + " + 1), 'x'.repeat(" + longest +
+             "), 7, null);"
+             "window.external.J.apply(null, new Array(" +
+             std::to_string(kMaxScriptArguments) +
+             " + 1).fill(1));"
+             "window.external.J.apply(null, new Array(" +
+             std::to_string(kMaxScriptArguments) + ").fill(1));");
   const JsValue count(page.Value("posted.length"));
   ASSERT_EQ(jsc_value_to_int32(count.get()), 2);
-  const JsValue first(page.Value("JSON.parse(posted[0]).args.map(function (a) { return typeof a === 'string' ? a.length : a; }).join()"));
+  const JsValue first(page.Value(
+      "JSON.parse(posted[0]).args.map(function (a) { return typeof a === 'string' ? a.length : a; }).join()"));
   gchar* text = jsc_value_to_string(first.get());
   EXPECT_STREQ(text, ("[object Object]," + longest + ",7,").c_str());
   g_free(text);

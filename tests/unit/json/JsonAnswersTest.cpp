@@ -20,9 +20,12 @@ struct Answer {
 // json_encode and Python's json.dumps write it in their common settings:
 // PHP escapes "/" and every non-ASCII character (characters beyond U+FFFF as
 // surrogate pairs), Python escapes non-ASCII and puts spaces after ':' and ','.
-const std::vector<Answer> kPlayerData = {
-    {"PhpJsonEncode", R"json({"errno":0,"errmsg":"","data":{"user_name":"\u5f20\u4e09","gsurl":"http:\/\/kf.example.com\/chat.php?gid=1&uid=20","logout_url":"http:\/\/www.example.com\/logout.php?u=20","allserver":[{"server_id":1,"server_name":"\u53cc\u7ebf1\u670d","server_url":"http:\/\/s1.example.com\/play.php?sid=1&t=\"x\""},{"server_id":2,"server_name":"\u65b0\u670d\ud83d\ude00","server_url":"http:\/\/s2.example.com\/play.php?sid=2"},{"server_id":3,"server_name":"\u6d4b\u8bd5\u670d"}],"vip":true,"rate":1.5,"extra":null}})json"},
-    {"PhpPrettyPrint", R"json({
+const std::vector<Answer>
+    kPlayerData =
+        {
+            {"PhpJsonEncode",
+             R"json({"errno":0,"errmsg":"","data":{"user_name":"\u5f20\u4e09","gsurl":"http:\/\/kf.example.com\/chat.php?gid=1&uid=20","logout_url":"http:\/\/www.example.com\/logout.php?u=20","allserver":[{"server_id":1,"server_name":"\u53cc\u7ebf1\u670d","server_url":"http:\/\/s1.example.com\/play.php?sid=1&t=\"x\""},{"server_id":2,"server_name":"\u65b0\u670d\ud83d\ude00","server_url":"http:\/\/s2.example.com\/play.php?sid=2"},{"server_id":3,"server_name":"\u6d4b\u8bd5\u670d"}],"vip":true,"rate":1.5,"extra":null}})json"},
+            {"PhpPrettyPrint", R"json({
     "errno": 0,
     "errmsg": "",
     "data": {
@@ -50,9 +53,11 @@ const std::vector<Answer> kPlayerData = {
         "extra": null
     }
 })json"},
-    {"PhpUnescapedUnicodeAndSlashes", R"json({"errno":0,"errmsg":"","data":{"user_name":"张三","gsurl":"http://kf.example.com/chat.php?gid=1&uid=20","logout_url":"http://www.example.com/logout.php?u=20","allserver":[{"server_id":1,"server_name":"双线1服","server_url":"http://s1.example.com/play.php?sid=1&t=\"x\""},{"server_id":2,"server_name":"新服😀","server_url":"http://s2.example.com/play.php?sid=2"},{"server_id":3,"server_name":"测试服"}],"vip":true,"rate":1.5,"extra":null}})json"},
-    {"PythonDumps", R"json({"errno": 0, "errmsg": "", "data": {"user_name": "\u5f20\u4e09", "gsurl": "http://kf.example.com/chat.php?gid=1&uid=20", "logout_url": "http://www.example.com/logout.php?u=20", "allserver": [{"server_id": 1, "server_name": "\u53cc\u7ebf1\u670d", "server_url": "http://s1.example.com/play.php?sid=1&t=\"x\""}, {"server_id": 2, "server_name": "\u65b0\u670d\ud83d\ude00", "server_url": "http://s2.example.com/play.php?sid=2"}, {"server_id": 3, "server_name": "\u6d4b\u8bd5\u670d"}], "vip": true, "rate": 1.5, "extra": null}})json"},
-    {"PythonDumpsIndent", R"json({
+            {"PhpUnescapedUnicodeAndSlashes",
+             R"json({"errno":0,"errmsg":"","data":{"user_name":"张三","gsurl":"http://kf.example.com/chat.php?gid=1&uid=20","logout_url":"http://www.example.com/logout.php?u=20","allserver":[{"server_id":1,"server_name":"双线1服","server_url":"http://s1.example.com/play.php?sid=1&t=\"x\""},{"server_id":2,"server_name":"新服😀","server_url":"http://s2.example.com/play.php?sid=2"},{"server_id":3,"server_name":"测试服"}],"vip":true,"rate":1.5,"extra":null}})json"},
+            {"PythonDumps",
+             R"json({"errno": 0, "errmsg": "", "data": {"user_name": "\u5f20\u4e09", "gsurl": "http://kf.example.com/chat.php?gid=1&uid=20", "logout_url": "http://www.example.com/logout.php?u=20", "allserver": [{"server_id": 1, "server_name": "\u53cc\u7ebf1\u670d", "server_url": "http://s1.example.com/play.php?sid=1&t=\"x\""}, {"server_id": 2, "server_name": "\u65b0\u670d\ud83d\ude00", "server_url": "http://s2.example.com/play.php?sid=2"}, {"server_id": 3, "server_name": "\u6d4b\u8bd5\u670d"}], "vip": true, "rate": 1.5, "extra": null}})json"},
+            {"PythonDumpsIndent", R"json({
   "errno": 0,
   "errmsg": "",
   "data": {
@@ -80,7 +85,7 @@ const std::vector<Answer> kPlayerData = {
     "extra": null
   }
 })json"},
-    {"PythonDumpsNotAscii", R"json({"errno": 0, "errmsg": "", "data": {"user_name": "张三", "gsurl": "http://kf.example.com/chat.php?gid=1&uid=20", "logout_url": "http://www.example.com/logout.php?u=20", "allserver": [{"server_id": 1, "server_name": "双线1服", "server_url": "http://s1.example.com/play.php?sid=1&t=\"x\""}, {"server_id": 2, "server_name": "新服😀", "server_url": "http://s2.example.com/play.php?sid=2"}, {"server_id": 3, "server_name": "测试服"}], "vip": true, "rate": 1.5, "extra": null}})json"},
+            {"PythonDumpsNotAscii", R"json({"errno": 0, "errmsg": "", "data": {"user_name": "张三", "gsurl": "http://kf.example.com/chat.php?gid=1&uid=20", "logout_url": "http://www.example.com/logout.php?u=20", "allserver": [{"server_id": 1, "server_name": "双线1服", "server_url": "http://s1.example.com/play.php?sid=1&t=\"x\""}, {"server_id": 2, "server_name": "新服😀", "server_url": "http://s2.example.com/play.php?sid=2"}, {"server_id": 3, "server_name": "测试服"}], "vip": true, "rate": 1.5, "extra": null}})json"},
 };
 
 // Reads a member path the way the command dispatcher does: a copy of the
@@ -122,7 +127,10 @@ TEST(JsonAnswersTest, PlayerDataAsTheDispatcherReadsIt) {
 
   const JsonArray servers = At(answer, {"data", "allserver"}).AsArray();
   ASSERT_EQ(servers.Count(), 3u);
-  EXPECT_EQ(At(servers[0], {"server_name"}).AsString(), "\xE5\x8F\x8C\xE7\xBA\xBF" "1" "\xE6\x9C\x8D");
+  EXPECT_EQ(At(servers[0], {"server_name"}).AsString(),
+            "\xE5\x8F\x8C\xE7\xBA\xBF"
+            "1"
+            "\xE6\x9C\x8D");
   EXPECT_EQ(At(servers[0], {"server_url"}).AsString(), "http://s1.example.com/play.php?sid=1&t=\"x\"");
   EXPECT_EQ(At(servers[1], {"server_name"}).AsString(), "\xE6\x96\xB0\xE6\x9C\x8D\xF0\x9F\x98\x80");
   EXPECT_EQ(At(servers[1], {"server_id"}).AsInteger(), 2);
@@ -140,13 +148,19 @@ TEST(JsonAnswersTest, SmallAnswers) {
   };
   for (const Case& c : std::vector<Case>{
            // Server name (PHP and Python).
-           {R"({"errno":0,"errmsg":"","data":{"server_name":"\u53cc\u7ebf1\u670d"}})", {"data", "server_name"},
-            "\xE5\x8F\x8C\xE7\xBA\xBF" "1" "\xE6\x9C\x8D", 0},
+           {R"({"errno":0,"errmsg":"","data":{"server_name":"\u53cc\u7ebf1\u670d"}})",
+            {"data", "server_name"},
+            "\xE5\x8F\x8C\xE7\xBA\xBF"
+            "1"
+            "\xE6\x9C\x8D",
+            0},
            {R"({"errno": 0, "errmsg": "", "data": {"server_name": ""}})", {"data", "server_name"}, "", 0},
            // Errors: the message as text; data is an empty array in PHP.
            {R"({"errno":1001,"errmsg":"\u7b7e\u540d\u9519\u8bef","data":[]})", {"errno"}, "", 1001},
-           {R"({"errno":1001,"errmsg":"\u7b7e\u540d\u9519\u8bef","data":[]})", {"errmsg"},
-            "\xE7\xAD\xBE\xE5\x90\x8D\xE9\x94\x99\xE8\xAF\xAF", 0},
+           {R"({"errno":1001,"errmsg":"\u7b7e\u540d\u9519\u8bef","data":[]})",
+            {"errmsg"},
+            "\xE7\xAD\xBE\xE5\x90\x8D\xE9\x94\x99\xE8\xAF\xAF",
+            0},
            {R"({"errno":1001,"errmsg":"x","data":[]})", {"data", "server_name"}, "", 0},
            // An error code sent as a string is not an integer: it reads as 0.
            {R"({"errno":"1","errmsg":"x"})", {"errno"}, "1", 0},

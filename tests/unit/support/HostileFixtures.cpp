@@ -12,15 +12,17 @@ void Put(std::string& image, size_t at, uint64_t value, int bytes) {
 std::string MakeElfImage(size_t bodySize) {
   constexpr size_t kHeaderSize = 64, kProgramHeaderSize = 56;
   std::string image(bodySize < kHeaderSize + kProgramHeaderSize ? kHeaderSize + kProgramHeaderSize : bodySize, '\0');
-  image.replace(0, 4, "\x7f" "ELF");
-  image[4] = 2;  // 64-bit
-  image[5] = 1;  // little-endian
-  image[6] = 1;  // version
-  Put(image, 32, kHeaderSize, 8);         // program headers right after the header
-  Put(image, 54, kProgramHeaderSize, 2);  // their size
-  Put(image, 56, 1, 2);                   // one of them
-  Put(image, kHeaderSize + 0, 1, 4);      // a loadable segment
-  Put(image, kHeaderSize + 8, 0, 8);      // from the file's start
+  image.replace(0, 4,
+                "\x7f"
+                "ELF");
+  image[4] = 2;                                   // 64-bit
+  image[5] = 1;                                   // little-endian
+  image[6] = 1;                                   // version
+  Put(image, 32, kHeaderSize, 8);                 // program headers right after the header
+  Put(image, 54, kProgramHeaderSize, 2);          // their size
+  Put(image, 56, 1, 2);                           // one of them
+  Put(image, kHeaderSize + 0, 1, 4);              // a loadable segment
+  Put(image, kHeaderSize + 8, 0, 8);              // from the file's start
   Put(image, kHeaderSize + 32, image.size(), 8);  // to its end
   return image;
 }

@@ -26,7 +26,8 @@ std::string EncodePng(const Bitmap& bitmap) {
     raw.push_back(static_cast<uint8_t>(a));
   }
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, raw.data(), 0, nullptr)) throw std::runtime_error("png size");
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, raw.data(), 0, nullptr))
+    throw std::runtime_error("png size");
   std::string out(size, '\0');
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, raw.data(), 0, nullptr)) throw std::runtime_error("png");
   out.resize(size);
@@ -37,8 +38,9 @@ Bitmap PatternBitmap(int width, int height) {
   Bitmap bitmap(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      bitmap.SetPixel(x, y, 0xff000000u | (static_cast<uint32_t>(x & 0xff) << 16) | (static_cast<uint32_t>(y & 0xff) << 8) |
-                                static_cast<uint32_t>((x * 7 + y * 13) & 0xff));
+      bitmap.SetPixel(x, y,
+                      0xff000000u | (static_cast<uint32_t>(x & 0xff) << 16) | (static_cast<uint32_t>(y & 0xff) << 8) |
+                          static_cast<uint32_t>((x * 7 + y * 13) & 0xff));
   return bitmap;
 }
 

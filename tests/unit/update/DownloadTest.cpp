@@ -9,7 +9,9 @@ namespace mc {
 namespace {
 
 std::string ProgramBytes() {
-  std::string bytes = "\x7f" "ELF";
+  std::string bytes =
+      "\x7f"
+      "ELF";
   for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 13 % 256);
   return bytes;
 }
@@ -48,12 +50,11 @@ class DownloadTest : public ::testing::Test {
       });
     });
     routes.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(100000, "application/octet-stream",
-                               [](size_t offset, size_t, httplib::DataSink& sink) {
-                                 if (offset > 0) return false;
-                                 sink.write(std::string(3000, 'x').data(), 3000);
-                                 return true;
-                               });
+      res.set_content_provider(100000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset > 0) return false;
+        sink.write(std::string(3000, 'x').data(), 3000);
+        return true;
+      });
     });
     // One answer per connection, so an answer without length or chunks ends when it is sent.
     routes.set_keep_alive_max_count(1);
@@ -98,13 +99,13 @@ TEST_F(DownloadTest, AnAnswerThatDidNotArriveWholeDeletesTheLocalFile) {
   HttpOptions cancelling = Options();
   cancelling.cancel = &cancelled;
   const std::vector<std::pair<std::string, HttpOptions>> cases = {
-      {server.Url("/cut"), Options()},                // broken off inside the body
-      {server.Url("/chunked-cut"), Options()},        // broken off before the closing chunk
-      {server.Url("/unframed"), Options()},           // whole or not, nothing says so
-      {"http://127.0.0.1:1/client", Options()},       // refused
-      {"", Options()},                                // no address at all
-      {server.Url("/client"), bounded},               // larger than a download may be
-      {server.Url("/client"), cancelling},            // the program is ending
+      {server.Url("/cut"), Options()},           // broken off inside the body
+      {server.Url("/chunked-cut"), Options()},   // broken off before the closing chunk
+      {server.Url("/unframed"), Options()},      // whole or not, nothing says so
+      {"http://127.0.0.1:1/client", Options()},  // refused
+      {"", Options()},                           // no address at all
+      {server.Url("/client"), bounded},          // larger than a download may be
+      {server.Url("/client"), cancelling},       // the program is ending
   };
   for (const auto& [url, options] : cases) {
     const DownloadJob job{url, dir.Write("123client", "left from before")};

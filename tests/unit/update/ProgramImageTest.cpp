@@ -26,7 +26,9 @@ TEST(ProgramImage, OnlyAProgramForThisMachineCanReplaceTheRunningOne) {
       {ThisProgram().substr(0, 64), true},  // the header decides; the skin may follow it
       {"", false},
       {"<html><body>502 Bad Gateway</body></html>", false},
-      {"\x7f" "ELF", false},
+      {"\x7f"
+       "ELF",
+       false},
       {Patched(ThisProgram(), 16, 1), false},  // an object file
       {Patched(ThisProgram(), 18, otherMachine), false},
       {Patched(ThisProgram(), 4, otherWordSize), false},

@@ -26,7 +26,12 @@ TEST(RunForFirstLine, GivesTheFirstLineOfAProgramThatEndsWell) {
       {"fails", "#!/bin/sh\necho 'microclient 1.35'\nexit 3\n", std::nullopt},
       {"is killed", "#!/bin/sh\necho 'microclient 1.35'\nkill -9 $$\n", std::nullopt},
       {"writes on without a line end", "#!/bin/sh\nhead -c 100000 /dev/zero | tr '\\0' x\n", std::nullopt},
-      {"is no program", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0'), std::nullopt},
+      {"is no program",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01",
+                   7) +
+           std::string(100, '\0'),
+       std::nullopt},
   };
   test::TempDir dir;
   SimPlatform platform;

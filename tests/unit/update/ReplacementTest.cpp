@@ -25,7 +25,8 @@ using After = Platform::AfterReplacement;
 std::string Program(const std::string& mark) {
   return "#!/bin/sh\n"
          "[ \"$1\" = --version ] && exit 0\n"
-         "printf '%s %s' '" + mark + "' \"$0\" > \"$(dirname \"$0\")/marker\"\n";
+         "printf '%s %s' '" +
+         mark + "' \"$0\" > \"$(dirname \"$0\")/marker\"\n";
 }
 
 class Replacement : public ::testing::Test {
@@ -83,7 +84,10 @@ TEST_F(Replacement, TheNewProgramTakesThePlaceOfTheOldWhateverThePathsHold) {
 TEST_F(Replacement, ANewProgramThatDoesNotStartGivesWayToTheBackup) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"fails its start check", "#!/bin/sh\nexit 1\n"},
-      {"cannot be run at all", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0')},
+      {"cannot be run at all", std::string("\x7f"
+                                           "ELF\x02\x01\x01",
+                                           7) +
+                                   std::string(100, '\0')},
       // Waits, with a program of its own, for something that never comes.
       {"hangs in its start check", "#!/bin/sh\nsleep 60 &\necho $! > \"$(dirname \"$0\")/waiting\"\nwait\n"},
   };
