@@ -12,7 +12,7 @@ PACKAGES=(
   openbox trayer libx11-dev libegl-dev libsqlite3-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   pulseaudio pulseaudio-utils
-  dpkg-dev lintian stress-ng
+  dpkg-dev lintian stress-ng clang-tidy clang-format
 )
 
 missing=()

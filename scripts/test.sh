@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test: the structure check; unit, sim and end-to-end tests on a normal build; unit and sim
+# Every test: the lint (the formatting of every file, clang-tidy on the sources the last commits
+# change); the structure check; unit, sim and end-to-end tests on a normal build; unit and sim
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and under ThreadSanitizer (the
 # login, logout and update workers and the network start run threads); a Release build of
 # everything (the build type users pick most); the fuzzers of the JSON reader, the skin package
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 scripts/build.sh build -DMC_WERROR=ON
+scripts/lint.sh
 python3 scripts/check-structure.py build
 (cd build && ctest --output-on-failure -j2)
 
