@@ -104,7 +104,7 @@ std::vector<std::string> MenuEntryFolders() {
   std::istringstream parts(system);
   std::string part;
   while (std::getline(parts, part, ':')) {
-    // Only absolute folders count, as the base-directory specification says.
+    // Only absolute folders count: a relative entry in XDG_DATA_DIRS is ignored.
     if (!part.empty() && part[0] == '/') folders.push_back(JoinPath(part, "applications"));
   }
   return folders;
