@@ -34,15 +34,6 @@ class PageCommandsTest(GameWindowTest):
         left, top, _, height = self.geometry(game)
         self.click(left + 16 + index * 96 + 44, top + height - 16 - 16)
 
-    def open_account_bar(self):
-        x, top, toggle = self.find_toggle(self.shot_prefix + "welcome.png")
-        self.click(x + toggle.width // 2, top + toggle.height // 2)
-        background = self.skin_picture("login_bg.png")
-        shot = wait_for(lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
-                                 else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
-        self.assertIsNotNone(shot, "the account bar did not show")
-        return shot, background
-
     def server_list_box(self, shot, background):
         """The centre of the server list box: the part of the bar below its server field that the
         bar's own picture does not show, left of its buttons."""
@@ -76,7 +67,7 @@ class PageCommands(PageCommandsTest):
 
         # The list holds the three servers with the current one (the first) chosen: two steps
         # down from it is the third, whose page the change-server button loads.
-        shot, background = self.open_account_bar()
+        shot, background = self.open_account_bar(self.shot_prefix)
         self.click(*self.server_list_box(shot, background))
         self.assertTrue(wait_for(lambda: self.popup_shown(client)), "the server list did not drop down")
         Screenshot(self.desktop, self.shot_prefix + "servers.png")

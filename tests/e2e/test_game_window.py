@@ -188,6 +188,24 @@ class GameWindowTest(unittest.TestCase):
         self.assertIsNotNone(x, "no account-bar toggle after the welcome line")
         return x, top, toggle
 
+    def open_account_bar(self, shot_prefix):
+        """Clicks the account-bar toggle until the bar shows at (70, 30) of the maximised window;
+        the screenshot that shows it, and the bar's picture. The toggle moves behind the welcome
+        line when the login's answer brings the player's name, which may be painted just after
+        the toggle was found: each try finds it again."""
+        background = self.skin_picture("login_bg.png")
+
+        def click_toggle():
+            x, top, toggle = self.find_toggle(shot_prefix + "welcome.png")
+            self.click(x + toggle.width // 2, top + toggle.height // 2)
+
+        def bar_shown():
+            shot = Screenshot(self.desktop, shot_prefix + "account-bar.png")
+            return shot if close_to(shot.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8) else None
+        shot = act_until(click_toggle, bar_shown)
+        self.assertIsNotNone(shot, "the account bar did not show above the page")
+        return shot, background
+
     def geometry(self, window):
         return self.desktop.window_geometry(window)
 
@@ -314,14 +332,8 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         # name and the logout address is known.
         self.assertIsNotNone(self.site.wait_for_request("GET /chat", timeout=30), "the login did not finish")
 
-        # The toggle follows the welcome line: found by its picture in the band.
-        x, top, toggle = self.find_toggle(self.shot_prefix + "before-logout.png")
         # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
-        background = self.skin_picture("login_bg.png")
-        shot = act_until(lambda: self.click(x + toggle.width // 2, top + toggle.height // 2),
-                         lambda: (lambda s: s if close_to(s.pixel(70 + 5, 30 + 5), background.pixel(5, 5)[:3], 8)
-                                  else None)(Screenshot(self.desktop, self.shot_prefix + "account-bar.png")))
-        self.assertIsNotNone(shot, "the account bar did not show above the page")
+        self.open_account_bar(self.shot_prefix)
         seen = len(self.site.requests())
         self.click(70 + 250 + 25, 30 + 10 + 12)
         self.assertEqual(client.wait(20), 0, "the game window ended")
