@@ -14,6 +14,12 @@ struct ReplacementPlan {
   // The argument that makes a program that can start print its version and end at once: the
   // replacement step uses it to see that the new program starts in its final place.
   std::string startCheckArgument;
+
+  // Every field given: a plan with a missing path is never written or started.
+  bool IsComplete() const {
+    return !installed.empty() && !downloaded.empty() && !backup.empty() && !script.empty() &&
+           !startCheckArgument.empty();
+  }
 };
 
 }  // namespace mc

@@ -56,7 +56,7 @@ class CheckStructure(unittest.TestCase):
              '#include "backends/gtk/GtkPlatform.h"', "room platform includes"),
             ("the interfaces include the toolkit", "src/platform/ScriptValue.cpp",
              '#include "toolkit/Window.h"', "room platform includes"),
-            ("the system's services include the toolkit", "src/system/Files.cpp",
+            ("the system's services include the toolkit", "src/system/posix/Files.cpp",
              '#include "toolkit/Dialog.h"', "room system includes"),
             ("a toolkit header above the seam", "src/game/GameFrame.cpp", "#include <gtk/gtk.h>",
              "system or toolkit header above the seam"),

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Http.h"
-#include "system/Network.h"
+#include "system/posix/Curl.h"
 #include "unit/update/support/LocalServer.h"
 
 namespace mc {

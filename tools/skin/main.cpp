@@ -2,8 +2,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "tools/skin/Package.h"
 #include "tools/skin/SkinTool.h"
+#ifndef _WIN32
+#include "tools/skin/Package.h"
+#endif
 
 namespace {
 
@@ -13,10 +15,15 @@ int Usage() {
                "       microclient-skin list FILE\n"
                "       microclient-skin dump FILE\n"
                "       microclient-skin check FILE\n"
+#ifndef _WIN32
                "       microclient-skin package BRANDED OUT_DIR [--name NAME] [--maintainer 'NAME <ADDRESS>']\n"
-               "FILE is a branded client, a bare skin package or a config.zip. package makes the\n"
-               "player's downloads of a branded client in OUT_DIR: a Debian package and a .tar.gz with\n"
-               "install.sh for other distributions.\n";
+#endif
+               "FILE is a branded client, a bare skin package or a config.zip.\n"
+#ifndef _WIN32
+               "package makes the player's downloads of a branded client in OUT_DIR: a Debian package\n"
+               "and a .tar.gz with install.sh for other distributions.\n"
+#endif
+      ;
   return 2;
 }
 
@@ -25,7 +32,8 @@ int Fail(const std::string& error) {
   return 1;
 }
 
-// package BRANDED OUT_DIR, then options in any order.
+#ifndef _WIN32
+// package BRANDED OUT_DIR, then options in any order. Debian's packaging tools run on Linux.
 int Package(int argc, char** argv) {
   mc::tool::PackageOptions options;
   for (int i = 4; i < argc; i += 2) {
@@ -45,6 +53,7 @@ int Package(int argc, char** argv) {
             << result.tarball << '\n';
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -54,7 +63,9 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   std::string error;
   if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], &error) ? 0 : Fail(error);
+#ifndef _WIN32
   if (command == "package" && argc >= 4) return Package(argc, argv);
+#endif
   if (command == "attach" && argc == 5) return Attach(argv[2], argv[3], argv[4], &error) ? 0 : Fail(error);
   if ((command == "list" || command == "dump" || command == "check") && argc == 3) {
     const auto skin = OpenAnySkin(argv[2], &error);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "system/ProgramOutput.h"
 
 extern char** environ;
 
@@ -23,7 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kMaxLine = 255;
 // A file that another process still holds open for writing cannot be started for a moment
 // ("text file busy"): a process forked elsewhere in this program while the download was being
 // written may hold it until it execs or closes its descriptors.
@@ -91,7 +91,7 @@ bool ReadUntilClosed(int fd, Clock::time_point deadline, std::string& kept) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n == 0;
-    if (kept.size() <= kMaxLine) kept.append(buffer, static_cast<size_t>(n));
+    if (kept.size() <= kMaxFirstLine) kept.append(buffer, static_cast<size_t>(n));
   }
 }
 
@@ -137,11 +137,7 @@ std::optional<std::string> Platform::RunForFirstLine(const std::string& path, co
     return std::nullopt;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  const size_t end = kept.find_first_of("\r\n");
-  if (end == std::string::npos && kept.size() > kMaxLine) return std::nullopt;  // no line ends where one must
-  kept.resize(std::min(end, kept.size()));
-  if (kept.size() > kMaxLine) return std::nullopt;
-  return kept;
+  return FirstLineOf(std::move(kept));
 }
 
 }  // namespace mc

@@ -67,11 +67,6 @@ std::string ScriptText(const ReplacementPlan& plan, unsigned startCheckTimeoutMs
          (startProgram ? "exec \"$installed\"\n" : "");
 }
 
-bool IsComplete(const ReplacementPlan& plan) {
-  return !plan.installed.empty() && !plan.downloaded.empty() && !plan.backup.empty() && !plan.script.empty() &&
-         !plan.startCheckArgument.empty();
-}
-
 }  // namespace
 
 std::string Platform::ReplacementScriptFileName(std::string_view stem) const {
@@ -80,7 +75,7 @@ std::string Platform::ReplacementScriptFileName(std::string_view stem) const {
 
 bool Platform::WriteReplacement(const ReplacementPlan& plan, unsigned startCheckTimeoutMs,
                                 AfterReplacement after) const {
-  if (!IsComplete(plan)) return false;
+  if (!plan.IsComplete()) return false;
   if (WriteWholeFile(plan.script, ScriptText(plan, startCheckTimeoutMs, after), 0644)) return true;
   RemoveFile(plan.script);  // a script cut short must not be run later by anyone
   return false;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/EmptyMappedFile.h"
+
 namespace mc {
 namespace {
 
@@ -23,13 +25,6 @@ class PosixMappedFile final : public MappedFile {
  private:
   void* view_;
   size_t size_;
-};
-
-// An empty file has no view; it still maps, as zero bytes.
-class EmptyMappedFile final : public MappedFile {
- public:
-  const uint8_t* Data() const override { return nullptr; }
-  size_t Size() const override { return 0; }
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Network start-up: libcurl loaded and started on first use; shared by every backend.
-#include "system/Network.h"
+#include "system/posix/Curl.h"
 
 #include <dlfcn.h>
 
