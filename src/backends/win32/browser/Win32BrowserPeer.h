@@ -1,0 +1,24 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/BrowserPeer.h"
+
+namespace mc {
+
+class BrowserControl;
+
+// The system's WebBrowser control as a browser peer: hosted in `parent` (the control's own
+// window), sized with it, reporting navigation and script calls to `control`.
+std::unique_ptr<BrowserPeer> CreateWin32BrowserPeer(BrowserControl& control, HWND parent);
+
+// Before the first control is made: the newest standards mode the system's engine has, for this
+// program's file name, for this user. Safe to call more than once.
+void StartWin32BrowserEngine();
+
+// Empties the engine's cache of pages and pictures for this user; false when it could not.
+bool CleanWin32BrowserCache();
+
+}  // namespace mc
