@@ -1,5 +1,5 @@
 # Cross-builds the Windows program with Debian's mingw-w64 (the posix threading flavour: the
-# win32 one has no std::thread or std::mutex). Tests run under Wine through the emulator.
+# win32 one has no std::thread or std::mutex). The build runs its tests under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(MC_MINGW_TRIPLE x86_64-w64-mingw32)
@@ -18,8 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # archive rather than its import library (else the program silently needs zlib1.dll).
 set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-find_program(MC_WINE NAMES wine wine64)
-if(MC_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${MC_WINE})
-endif()
