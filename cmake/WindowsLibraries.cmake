@@ -1,12 +1,14 @@
 # The Windows build's third-party libraries. zlib comes from Debian's mingw-w64 package; minizip
 # and libpng have none, so they are built here from Debian's sources of the versions the Linux
-# build links (scripts/windows-sources.sh fetches them into MC_DEBIAN_SOURCES). They get the
+# build links, as is the tests' header-only cpp-httplib (scripts/windows-sources.sh fetches them
+# into MC_DEBIAN_SOURCES). They get the
 # target names the Linux build finds, so the rooms' build files stay the same for both.
 set(MC_DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/debian-src" CACHE PATH "Debian's sources of minizip and libpng")
 file(GLOB MC_MINIZIP_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/minizip-*")
 file(GLOB MC_LIBPNG_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/libpng1.6-*")
-if(NOT MC_MINIZIP_DIR OR NOT MC_LIBPNG_DIR)
-  message(FATAL_ERROR "No minizip or libpng sources in ${MC_DEBIAN_SOURCES}: run scripts/windows-sources.sh "
+file(GLOB MC_HTTPLIB_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/cpp-httplib-*")
+if(NOT MC_MINIZIP_DIR OR NOT MC_LIBPNG_DIR OR NOT MC_HTTPLIB_DIR)
+  message(FATAL_ERROR "No minizip, libpng or cpp-httplib sources in ${MC_DEBIAN_SOURCES}: run scripts/windows-sources.sh "
                       "${MC_DEBIAN_SOURCES}")
 endif()
 
@@ -39,6 +41,13 @@ target_include_directories(mc_png SYSTEM PUBLIC "${MC_THIRD_PARTY_INCLUDE}")
 target_link_libraries(mc_png PUBLIC ZLIB::ZLIB)
 target_compile_options(mc_png PRIVATE -w)
 add_library(PNG::PNG ALIAS mc_png)
+
+# cpp-httplib for the tests' local servers: header-only, plain HTTP over the system's sockets.
+configure_file("${MC_HTTPLIB_DIR}/httplib.h" "${MC_THIRD_PARTY_INCLUDE}/httplib.h" COPYONLY)
+add_library(mc_httplib INTERFACE)
+target_include_directories(mc_httplib SYSTEM INTERFACE "${MC_THIRD_PARTY_INCLUDE}")
+target_link_libraries(mc_httplib INTERFACE ws2_32)
+target_compile_definitions(mc_httplib INTERFACE _WIN32_WINNT=0x0A00)
 
 # GoogleTest from Debian's source package of it, built with the program's compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   pulseaudio pulseaudio-utils
   dpkg-dev lintian stress-ng clang-tidy clang-format
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xcompmgr
 )
 
 missing=()

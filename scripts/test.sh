@@ -4,7 +4,8 @@
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and under ThreadSanitizer (the
 # login, logout and update workers and the network start run threads); a Release build of
 # everything (the build type users pick most); the fuzzers of the JSON reader, the skin package
-# reader, the configuration reader and the script channel for 60 seconds each. The project's own
+# reader, the configuration reader and the script channel for 60 seconds each; the Windows program
+# cross-built with mingw-w64, its unit, sim and backend tests run under Wine. The project's own
 # builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,11 @@ scripts/build.sh build-tsan -DMC_WERROR=ON -DMC_TSAN=ON -DMC_GTK=OFF -DMC_BENCH=
   ctest --output-on-failure -j2 -E '^structure')
 
 scripts/build.sh build-release -DMC_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+
+# The Windows program from the same source, its tests under Wine (one wineserver for the run).
+scripts/windows-build.sh build-win -DMC_WERROR=ON
+(cd build-win && ctest --output-on-failure -j2) || { WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k; exit 1; }
+WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k || true
 
 for fuzz in scripts/fuzz-*.sh; do "$fuzz"; done
 echo "all tests passed"

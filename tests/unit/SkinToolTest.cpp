@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <sstream>
 
@@ -143,6 +145,8 @@ TEST(SkinTool, ListFailsOnDamageAndEscapesNames) {
   EXPECT_NE(error.find("not a ZIP archive that can be opened"), std::string::npos) << error;
 }
 
+#ifndef _WIN32
+// Symbolic links and FIFOs as a user on Linux makes them.
 TEST(SkinTool, PackStoresRegularFilesOnly) {
   test::TempDir dir;
   dir.Write("outside/secret", "not for the package");
@@ -158,6 +162,7 @@ TEST(SkinTool, PackStoresRegularFilesOnly) {
   EXPECT_FALSE(tool::Pack(dir / "skin", dir / "b.zip", &error)) << "a FIFO would block the read";
   EXPECT_NE(error.find("config/pipe is not a regular file"), std::string::npos) << error;
 }
+#endif
 
 }  // namespace
 }  // namespace mc

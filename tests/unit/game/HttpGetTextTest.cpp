@@ -105,6 +105,8 @@ TEST_F(HttpGetTextTest, EachCallIsAPlainRequestOfItsOwn) {
   EXPECT_EQ(body, "{}{}");  // appended, as the callers expect
 }
 
+// A certificate of the test's own: the Windows build trusts the system's store only.
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 TEST(HttpGetTextSecure, HttpsWorksWithCertificateChecks) {
   test::TempDir dir;
   test::WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
@@ -125,6 +127,7 @@ TEST(HttpGetTextSecure, HttpsWorksWithCertificateChecks) {
   EXPECT_EQ(body, "{\"errno\":0}");
   EXPECT_EQ(server.Requests().size(), 1u);  // the untrusted attempt never got as far as a request
 }
+#endif
 
 }  // namespace
 }  // namespace mc

@@ -120,6 +120,8 @@ TEST_F(DownloadTest, AFileThatCannotBeCreatedFails) {
   EXPECT_FALSE(PathHasAttributes(job.localPath));
 }
 
+// A certificate of the test's own: the Windows build trusts the system's store only.
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 TEST(DownloadSecure, HttpsDownloadsAreCheckedAgainstTheCertificate) {
   test::TempDir dir;
   test::WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
@@ -138,6 +140,7 @@ TEST(DownloadSecure, HttpsDownloadsAreCheckedAgainstTheCertificate) {
   ASSERT_TRUE(Download(job, trusting));
   EXPECT_EQ(ReadWholeFile(job.localPath), ProgramBytes());
 }
+#endif
 
 }  // namespace
 }  // namespace mc

@@ -1,9 +1,11 @@
 #include "unit/update/support/LocalServer.h"
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -13,10 +15,12 @@ namespace mc::test {
 
 LocalServer::LocalServer() : server_(std::make_unique<httplib::Server>()) {}
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 LocalServer::LocalServer(const std::string& certFile, const std::string& keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())), secure_(true) {
   if (!server_->is_valid()) throw std::runtime_error("the test certificate does not load");
 }
+#endif
 
 LocalServer::~LocalServer() {
   {
@@ -63,6 +67,7 @@ void LocalServer::Hold() {
   released_.wait(lock, [this] { return stopping_; });
 }
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 void WriteSelfSignedCertificate(const std::string& certFile, const std::string& keyFile) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
@@ -98,5 +103,6 @@ void WriteSelfSignedCertificate(const std::string& certFile, const std::string& 
   X509_free(cert);
   EVP_PKEY_free(key);
 }
+#endif
 
 }  // namespace mc::test

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <httplib.h>
+#ifdef _WIN32
+#include "system/win32/UndoNameMacros.h"  // httplib.h brings in windows.h
+#endif
 
 #include <condition_variable>
 #include <memory>
@@ -25,7 +28,9 @@ struct SeenRequest {
 class LocalServer {
  public:
   LocalServer();
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
   LocalServer(const std::string& certFile, const std::string& keyFile);
+#endif
   ~LocalServer();
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -51,7 +56,9 @@ class LocalServer {
   std::vector<SeenRequest> requests_;
 };
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 // Writes a self-signed certificate for 127.0.0.1 and its private key as PEM files.
 void WriteSelfSignedCertificate(const std::string& certFile, const std::string& keyFile);
+#endif
 
 }  // namespace mc::test
