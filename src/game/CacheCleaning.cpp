@@ -1,14 +1,15 @@
 // Cleaning the browser cache from the game window, after the player's OK.
 #include "game/GameCommands.h"
-#include "game/GameDialog.h"
 #include "platform/Platform.h"
 #include "skin/Configuration.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 
 void GameCommands::ConfirmCleanCache() {
   const Configuration& config = context_.config;
-  if (game_.GetPlatform().MessageBox(&game_, config.clearFlashMsg, config.clearFlashTitle, kQuestionStyle) == kIdOk) {
+  if (window_.GetPlatform().MessageBox(&window_, config.clearFlashMsg, config.clearFlashTitle, kQuestionStyle) ==
+      kIdOk) {
     CleanUrlCache();
   }
 }
@@ -16,6 +17,6 @@ void GameCommands::ConfirmCleanCache() {
 // Every entry of the disk and memory cache that all the program's pages share goes, for every
 // site; cookies and the pages' stored data stay. Nothing is shown afterwards either way: a cache
 // that could not be cleaned leaves the pages as they were.
-void GameCommands::CleanUrlCache() { game_.GetPlatform().CleanBrowserCache(); }
+void GameCommands::CleanUrlCache() { window_.GetPlatform().CleanBrowserCache(); }
 
 }  // namespace mc

@@ -1,10 +1,12 @@
 // The game window's settings menu, function keys and close question.
 #include "game/GameCommands.h"
 
-#include "game/GameDialog.h"
+#include "game/GameFrame.h"
 #include "game/SettingsMenu.h"
+#include "game/TitleBar.h"
 #include "platform/Platform.h"
 #include "skin/Configuration.h"
+#include "toolkit/Dialog.h"
 
 namespace mc {
 namespace {
@@ -14,7 +16,8 @@ constexpr unsigned kFirstWindowKey = kVkF1 + 8;
 
 }  // namespace
 
-GameCommands::GameCommands(CGameDialog& game, const GameContext& context) : game_(game), context_(context) {}
+GameCommands::GameCommands(Dialog& window, GameCommandsHost& host, const GameContext& context)
+    : window_(window), host_(host), context_(context) {}
 
 void GameCommands::BindFunctionKeys() { functionKeys_ = BindFunctionKeyTable(context_.config); }
 
@@ -40,24 +43,24 @@ void GameCommands::RunAction(GameAction action) {
       ShowSettingsMenu();
       break;
     case GameAction::kMinimise:
-      game_.ShowWindow(ShowState::kMinimize);
+      window_.ShowWindow(ShowState::kMinimize);
       break;
     // Full screen keeps the state to return to; switching it underneath would leave the window
     // neither full screen nor in that state. The buttons that do it are hidden there too.
     case GameAction::kMaximise:
-      if (!game_.Frame().IsFullScreen()) game_.MaximizeWindow();
+      if (!host_.Frame().IsFullScreen()) host_.Frame().MaximizeWindow();
       break;
     case GameAction::kRestore:
-      if (!game_.Frame().IsFullScreen()) game_.RestoreWindow();
+      if (!host_.Frame().IsFullScreen()) host_.Frame().RestoreWindow();
       break;
     case GameAction::kCleanCache:
       ConfirmCleanCache();
       break;
     case GameAction::kRefresh:
-      game_.RefreshPage();
+      host_.RefreshPage();
       break;
     case GameAction::kToggleFullScreen:
-      game_.ToggleFullScreen();
+      host_.Frame().ToggleFullScreen();
       break;
   }
 }
@@ -65,28 +68,28 @@ void GameCommands::RunAction(GameAction action) {
 // Below the first settings button, one pixel apart. A key bound through a settings entry whose
 // button was not made has no button to open under: the menu opens at the pointer instead.
 void GameCommands::ShowSettingsMenu() {
-  Platform& platform = game_.GetPlatform();
+  Platform& platform = window_.GetPlatform();
   Point at;
-  if (const CxSkinButton* button = game_.TitleBar().FirstButtonOfKind(GameTitleBar::kKindSettings)) {
+  if (const CxSkinButton* button = host_.TitleBar().FirstButtonOfKind(GameTitleBar::kKindSettings)) {
     at = button->ClientToScreen(Point{0, button->GetWindowRect().Height() + 1});
   } else {
-    at = platform.GetCursorPos().value_or(game_.ClientToScreen(Point{}));
+    at = platform.GetCursorPos().value_or(window_.ClientToScreen(Point{}));
   }
-  const int chosen = platform.TrackPopupMenu(BuildSettingsMenu(context_.config), at, game_);
+  const int chosen = platform.TrackPopupMenu(BuildSettingsMenu(context_.config), at, window_);
   // The choice arrives as the item's command, as a menu reports it, once the menu is gone.
-  if (chosen != 0) game_.SendCommand(chosen, kButtonClicked);
+  if (chosen != 0) window_.SendCommand(chosen, kButtonClicked);
 }
 
 bool GameCommands::RunMenuCommand(int id) {
   switch (id) {
     case settings_menu::kCommandBase + settings_menu::kRefresh:
-      game_.RefreshPage();
+      host_.RefreshPage();
       return true;
     case settings_menu::kCommandBase + settings_menu::kCleanCache:
       ConfirmCleanCache();
       return true;
     case settings_menu::kCommandBase + settings_menu::kFullScreen:
-      game_.ToggleFullScreen();
+      host_.Frame().ToggleFullScreen();
       return true;
     default:
       return false;
@@ -94,9 +97,9 @@ bool GameCommands::RunMenuCommand(int id) {
 }
 
 void GameCommands::ConfirmClose() {
-  Platform& platform = game_.GetPlatform();
-  if (platform.MessageBox(&game_, context_.config.closeMsg, platform.ApplicationName(), kQuestionStyle) == kIdOk) {
-    game_.EndDialog(kIdOk);
+  Platform& platform = window_.GetPlatform();
+  if (platform.MessageBox(&window_, context_.config.closeMsg, platform.ApplicationName(), kQuestionStyle) == kIdOk) {
+    window_.EndDialog(kIdOk);
   }
 }
 

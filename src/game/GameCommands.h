@@ -10,12 +10,30 @@
 
 namespace mc {
 
-class CGameDialog;
+class CWebBrowserEx;
+class Dialog;
+class GameFrame;
+class GameTitleBar;
+
+// What the commands need of the window they serve besides the window's own operations: its
+// display states, its title band (whose settings button the menu opens below), its page and the
+// page's refresh.
+class GameCommandsHost {
+ public:
+  virtual GameFrame& Frame() = 0;
+  virtual GameTitleBar& TitleBar() = 0;
+  // Null while the window has no page.
+  virtual CWebBrowserEx* Browser() const = 0;
+  virtual void RefreshPage() = 0;
+
+ protected:
+  ~GameCommandsHost() = default;
+};
 
 // The game window's commands besides its frame: the settings menu and what its items do, the
 // function keys that the skin binds, the boss key with its icon in the notification area, cache
 // cleaning and the close question. The window hands it its keys, its menu commands and the
-// icon's messages; the commands act through the window's own operations.
+// icon's messages; the commands act through the window's own operations and its host's.
 class GameCommands {
  public:
   // The boss key's icon in the notification area: its id and the message its mouse events come as.
@@ -24,8 +42,9 @@ class GameCommands {
   // The window's questions: OK and Cancel with Cancel as the default, above every other window.
   static constexpr unsigned kQuestionStyle = kMbOkCancel | kMbDefButton2 | kMbSystemModal | kMbTaskModal;
 
-  // `game` owns this object.
-  GameCommands(CGameDialog& game, const GameContext& context);
+  // `window` is the window the commands act on and `host` the rest of it; both outlive this
+  // object (the game window is both, and owns it).
+  GameCommands(Dialog& window, GameCommandsHost& host, const GameContext& context);
   GameCommands(const GameCommands&) = delete;
   GameCommands& operator=(const GameCommands&) = delete;
 
@@ -57,7 +76,8 @@ class GameCommands {
   void OnTrayNotify(uint64_t iconId, MessageKind mouse);
   void ShowTrayMenu();
 
-  CGameDialog& game_;
+  Dialog& window_;
+  GameCommandsHost& host_;
   GameContext context_;
   FunctionKeyTable functionKeys_{};  // bound at the end of the initialisation
   TrayIcon trayIcon_;                // there from a boss key until the icon's menu closes

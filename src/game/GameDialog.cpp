@@ -22,9 +22,9 @@ CGameDialog::CGameDialog(Platform& platform, const GameContext& context)
       context_(context),
       scriptObject_(std::make_unique<GameDialogCallback>(*this)),
       commands_(std::make_unique<CommandDispatcher>(*this, context)),
-      frame_(*this, context.config),
+      frame_(*this, *this, context.config),
       titleBar_(*this, context),
-      windowCommands_(*this, context) {}
+      windowCommands_(*this, *this, context) {}
 
 // The children go while this object can still hear of it; the script object goes after the
 // browser that hands it to the page.

@@ -29,8 +29,14 @@ class GameDialogCallback;
 // The window receives the desktop's messages and hands them to its parts: the frame with its
 // display states (GameFrame), the title band (GameTitleBar) and the commands of the menu, the
 // function keys and the notification-area icon (GameCommands). It keeps the browser, the
-// account bar and the chat window itself, and lays the parts out together.
-class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, public BrowserEventTable {
+// account bar and the chat window itself, and lays the parts out together. The frame and the
+// commands reach the other parts and the page through it, as their host.
+class CGameDialog : public Dialog,
+                    public AccountBarHost,
+                    public ChatHost,
+                    public BrowserEventTable,
+                    public GameFrameHost,
+                    public GameCommandsHost {
  public:
   static constexpr int kBrowserId = 170;
 
@@ -48,7 +54,7 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
   void LeaveFullScreen() { frame_.LeaveFullScreen(); }
   void ToggleFullScreen() { frame_.ToggleFullScreen(); }
   // Places the title-bar buttons, the chat button and the browser for the window's size.
-  void LayoutControls();
+  void LayoutControls() override;
   // Paints the frame, the title and the welcome line for the display state, and places the
   // account-bar toggle after the welcome line.
   void DrawFrame(Canvas& canvas);
@@ -76,22 +82,22 @@ class CGameDialog : public Dialog, public AccountBarHost, public ChatHost, publi
 
   // The window's commands besides its frame (the commands' part does them).
   void ShowSettingsMenu() { windowCommands_.ShowSettingsMenu(); }
-  void RefreshPage();
+  void RefreshPage() override;
   void ConfirmCleanCache() { windowCommands_.ConfirmCleanCache(); }
   void CleanUrlCache() { windowCommands_.CleanUrlCache(); }
   void HideToTray() { windowCommands_.HideToTray(); }
   void BindFunctionKeys() { windowCommands_.BindFunctionKeys(); }
 
   // The window's parts and children.
-  GameFrame& Frame() { return frame_; }
+  GameFrame& Frame() override { return frame_; }
   const GameFrame& Frame() const { return frame_; }
-  GameTitleBar& TitleBar() { return titleBar_; }
+  GameTitleBar& TitleBar() override { return titleBar_; }
   const GameTitleBar& TitleBar() const { return titleBar_; }
   GameCommands& WindowCommands() { return windowCommands_; }
   // Runs the page's commands in order; the script object hands each call to it.
   CommandDispatcher& Commands() const { return *commands_; }
   GameDialogCallback& ScriptObject() const { return *scriptObject_; }
-  CWebBrowserEx* Browser() const { return browser_.get(); }
+  CWebBrowserEx* Browser() const override { return browser_.get(); }
   LoginDlg* AccountBar() const { return accountBar_.get(); }
   bool AccountBarShown() const { return accountBarShown_; }
   bool IsInitialised() const { return initialised_; }

@@ -2,14 +2,16 @@
 // click in the title band, and the maximised, restored and full-screen states.
 #include "game/GameFrame.h"
 
-#include "game/GameDialog.h"
+#include "game/TitleBar.h"
 #include "platform/Canvas.h"
 #include "platform/Platform.h"
 #include "skin/Configuration.h"
+#include "web/WebBrowserEx.h"
 
 namespace mc {
 
-GameFrame::GameFrame(CGameDialog& game, const Configuration& config) : game_(game), config_(config), drag_(game) {}
+GameFrame::GameFrame(Window& window, GameFrameHost& host, const Configuration& config)
+    : window_(window), host_(host), config_(config), drag_(window) {}
 
 FrameState GameFrame::State() const {
   if (fullScreen_) return FrameState::kFullScreen;
@@ -17,50 +19,50 @@ FrameState GameFrame::State() const {
 }
 
 void GameFrame::MaximizeWindow() {
-  if (restoreKnown_ && !maximised_) restorePlacement_ = game_.GetWindowPlacement();
+  if (restoreKnown_ && !maximised_) restorePlacement_ = window_.GetWindowPlacement();
   maximised_ = true;
-  const Rect work = game_.GetPlatform().GetWorkArea();
-  game_.TitleBar().ShowMaximised();
-  game_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, work});
+  const Rect work = window_.GetPlatform().GetWorkArea();
+  host_.TitleBar().ShowMaximised();
+  window_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, work});
 }
 
 void GameFrame::RestoreWindow() {
   maximised_ = false;
   if (!restoreKnown_) {
     restorePlacement_.normalPosition =
-        FirstRestoreRect(game_.GetPlatform().GetWorkArea(), config_.minGameWidth, config_.minGameHeight);
+        FirstRestoreRect(window_.GetPlatform().GetWorkArea(), config_.minGameWidth, config_.minGameHeight);
     restoreKnown_ = true;
   }
-  game_.TitleBar().ShowRestored();
-  game_.MoveWindow(restorePlacement_.normalPosition, true);
+  host_.TitleBar().ShowRestored();
+  window_.MoveWindow(restorePlacement_.normalPosition, true);
 }
 
 // The account bar stays as it is.
 void GameFrame::EnterFullScreen() {
-  savedPlacement_ = game_.GetWindowPlacement();
+  savedPlacement_ = window_.GetWindowPlacement();
   if (!maximised_) restorePlacement_ = savedPlacement_;
-  const Rect window = game_.GetWindowRect();
-  const Rect clientOnScreen = Rect::At(game_.ClientToScreen(Point{}), game_.GetClientRect().GetSize());
-  const Rect fullScreen = FullScreenRect(window, clientOnScreen, game_.GetPlatform().GetScreenSize());
-  game_.TitleBar().HideForFullScreen();
-  if (CWebBrowserEx* browser = game_.Browser()) browser->MoveWindow(Rect::At(Point{}, fullScreen.GetSize()), true);
-  game_.ShowWindow(ShowState::kHide);
+  const Rect window = window_.GetWindowRect();
+  const Rect clientOnScreen = Rect::At(window_.ClientToScreen(Point{}), window_.GetClientRect().GetSize());
+  const Rect fullScreen = FullScreenRect(window, clientOnScreen, window_.GetPlatform().GetScreenSize());
+  host_.TitleBar().HideForFullScreen();
+  if (CWebBrowserEx* browser = host_.Browser()) browser->MoveWindow(Rect::At(Point{}, fullScreen.GetSize()), true);
+  window_.ShowWindow(ShowState::kHide);
   fullScreen_ = true;
   // The desktop learns of it while the window is hidden, so the window comes back over panels.
-  game_.SetFullScreenState(true);
-  game_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, fullScreen});
+  window_.SetFullScreenState(true);
+  window_.SetWindowPlacement(WindowPlacement{ShowState::kShowNormal, fullScreen});
 }
 
 void GameFrame::LeaveFullScreen() {
   // The page leaves its own full screen with the window.
   fullScreenForPage_ = false;
-  if (CWebBrowserEx* browser = game_.Browser()) browser->LeavePageFullScreen();
-  game_.TitleBar().ShowAfterFullScreen();
+  if (CWebBrowserEx* browser = host_.Browser()) browser->LeavePageFullScreen();
+  host_.TitleBar().ShowAfterFullScreen();
   fullScreen_ = false;
-  game_.SetFullScreenState(false);
-  game_.MoveWindow(savedPlacement_.normalPosition, true);
-  game_.ShowWindow(ShowState::kHide);
-  game_.SetWindowPlacement(savedPlacement_);
+  window_.SetFullScreenState(false);
+  window_.MoveWindow(savedPlacement_.normalPosition, true);
+  window_.ShowWindow(ShowState::kHide);
+  window_.SetWindowPlacement(savedPlacement_);
   if (maximised_) {
     MaximizeWindow();
   } else {
@@ -68,7 +70,7 @@ void GameFrame::LeaveFullScreen() {
   }
   // The state may come back at the full-screen size (a work area without panels is the
   // screen), and then no resize lays the children out.
-  game_.LayoutControls();
+  host_.LayoutControls();
 }
 
 void GameFrame::ToggleFullScreen() {
@@ -97,19 +99,19 @@ void GameFrame::PageFullScreen(bool entering) {
 
 HitTest GameFrame::OnNcHitTest(Point screen) const {
   if (fullScreen_ || maximised_) return HitTest::kClient;
-  return FrameHitTest(screen, game_.GetWindowRect(), pieces_.sizes);
+  return FrameHitTest(screen, window_.GetWindowRect(), pieces_.sizes);
 }
 
 void GameFrame::OnNcLButtonDown(HitTest hit) {
-  if (const std::optional<SizingEdge> edge = SizingEdgeOf(hit)) game_.BeginResizeDrag(*edge);
+  if (const std::optional<SizingEdge> edge = SizingEdgeOf(hit)) window_.BeginResizeDrag(*edge);
 }
 
 void GameFrame::OnSizing(Rect& proposed) const { ClampToMinimum(proposed, minimum_); }
 
 bool GameFrame::OnDoubleClick(const Message& msg) {
   if (msg.kind != MessageKind::kLButtonDblClk || fullScreen_) return false;
-  const int top = game_.GetWindowPlacement().normalPosition.top;
-  const Window* target = msg.window != nullptr ? msg.window : &game_;
+  const int top = window_.GetWindowPlacement().normalPosition.top;
+  const Window* target = msg.window != nullptr ? msg.window : &window_;
   const int y = target->ClientToScreen(msg.point).y;
   if (y <= top || y >= top + pieces_.sizes[kEdgeTop].cy) return false;
   if (maximised_) {

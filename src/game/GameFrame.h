@@ -12,9 +12,24 @@
 
 namespace mc {
 
-class CGameDialog;
 class Canvas;
+class CWebBrowserEx;
+class GameTitleBar;
 struct Configuration;
+
+// What the frame needs of the window it frames besides the window's own operations: the title
+// band, which shows what each state shows, the page, which covers the screen in full screen,
+// and the layout of the window's children after full screen.
+class GameFrameHost {
+ public:
+  virtual GameTitleBar& TitleBar() = 0;
+  // Null while the window has no page.
+  virtual CWebBrowserEx* Browser() const = 0;
+  virtual void LayoutControls() = 0;
+
+ protected:
+  ~GameFrameHost() = default;
+};
 
 // The game window's frame and its three display states: restored (the whole frame, which
 // resizes by its sides and corners and drags by the client area), maximised to the work area
@@ -22,11 +37,12 @@ struct Configuration;
 // whole screen, no frame). Not the desktop's maximised state: every state is shown normally
 // with a rectangle of its own, so the state alone decides whether the frame sizes and drags.
 // The window hands its non-client, sizing and pointer messages here; the states place the
-// window and show or hide the title band through the window.
+// window and show or hide the title band through the host.
 class GameFrame {
  public:
-  // `game` owns this object.
-  GameFrame(CGameDialog& game, const Configuration& config);
+  // `window` is the framed window and `host` the rest of it; both outlive this object (the game
+  // window is both, and owns it).
+  GameFrame(Window& window, GameFrameHost& host, const Configuration& config);
   GameFrame(const GameFrame&) = delete;
   GameFrame& operator=(const GameFrame&) = delete;
 
@@ -69,7 +85,8 @@ class GameFrame {
   const WindowPlacement& RestorePlacement() const { return restorePlacement_; }
 
  private:
-  CGameDialog& game_;
+  Window& window_;
+  GameFrameHost& host_;
   const Configuration& config_;
   EdgePieces pieces_;
   WindowDrag drag_;

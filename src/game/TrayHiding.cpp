@@ -1,12 +1,14 @@
 // The boss key: the game window hides behind an icon in the desktop's notification area, which
 // brings it back or offers to end the game.
 #include "game/GameCommands.h"
-#include "game/GameDialog.h"
 #include "game/WelcomeLine.h"
 #include "platform/Platform.h"
 #include "res/GameTemplates.h"
 #include "skin/Configuration.h"
 #include "state/ChatState.h"
+#include "toolkit/Button.h"
+#include "toolkit/Dialog.h"
+#include "web/WebBrowserEx.h"
 
 namespace mc {
 namespace {
@@ -19,18 +21,18 @@ constexpr size_t kTipBytes = 63;
 // The window hides as it is: display state, page and chat window stay. A second press, with the
 // icon there already, hides the window all the same.
 void GameCommands::HideToTray() {
-  trayIcon_.Add(game_, TrayIconSettings{kTrayIconId, kTrayMessage, res::ProgramIcon(),
-                                        CutGbk(context_.config.notityTitle, kTipBytes)});
+  trayIcon_.Add(window_, TrayIconSettings{kTrayIconId, kTrayMessage, res::ProgramIcon(),
+                                          CutGbk(context_.config.notityTitle, kTipBytes)});
   if (!trayIcon_.IsShown()) {
     // No notification area took the icon: hidden, the running game would be out of the
     // player's reach. It goes to the taskbar instead.
     trayIcon_.Delete();
-    game_.ShowWindow(ShowState::kMinimize);
+    window_.ShowWindow(ShowState::kMinimize);
     return;
   }
-  game_.ShowWindow(ShowState::kHide);
+  window_.ShowWindow(ShowState::kHide);
   // A player who hides the game hides its sound, and the chat window that belongs to it.
-  if (CWebBrowserEx* browser = game_.Browser()) browser->SetMuted(true);
+  if (CWebBrowserEx* browser = host_.Browser()) browser->SetMuted(true);
   if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
     context_.chat.chatWindow->ShowWindow(ShowState::kHide);
   }
@@ -38,8 +40,8 @@ void GameCommands::HideToTray() {
 
 // Shown again from the tray, the game is heard again and its chat window comes back.
 void GameCommands::ShowFromTray() {
-  game_.ShowWindow(ShowState::kShow);
-  if (CWebBrowserEx* browser = game_.Browser()) browser->SetMuted(false);
+  window_.ShowWindow(ShowState::kShow);
+  if (CWebBrowserEx* browser = host_.Browser()) browser->SetMuted(false);
   if (context_.chat.chatWindow != nullptr && context_.chat.chatVisible) {
     context_.chat.chatWindow->ShowWindow(ShowState::kShowNormal);
   }
@@ -69,14 +71,14 @@ void GameCommands::OnTrayNotify(uint64_t iconId, MessageKind mouse) {
 
 // The icon goes once the menu closes, chosen or not; its one item asks the close question.
 void GameCommands::ShowTrayMenu() {
-  Platform& platform = game_.GetPlatform();
+  Platform& platform = window_.GetPlatform();
   PopupMenu menu;
   menu.AppendItem(kIdCancel, context_.config.notifyCloseTitle);
-  const int chosen = platform.TrackPopupMenu(menu, platform.GetCursorPos().value_or(Point{}), game_);
+  const int chosen = platform.TrackPopupMenu(menu, platform.GetCursorPos().value_or(Point{}), window_);
   trayIcon_.Delete();
-  if (chosen != 0) game_.SendCommand(chosen, kButtonClicked);
+  if (chosen != 0) window_.SendCommand(chosen, kButtonClicked);
   // With its icon gone, a window still hidden would leave the game running out of reach.
-  if (!game_.ModalEnded() && !game_.IsWindowVisible()) ShowFromTray();
+  if (!window_.ModalEnded() && !window_.IsWindowVisible()) ShowFromTray();
 }
 
 }  // namespace mc

@@ -3,6 +3,7 @@ import ctypes
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -118,12 +119,27 @@ def act_until(action, effect, timeout=10.0, tries=3):
     times in all, when the effect did not come: on a loaded desktop a click or a key can be
     lost while the window manager or the X server is busy. The effect's value, or None when it
     never came: then the product, not the input, is at fault."""
-    for _ in range(tries):
+    for attempt in range(tries):
+        if attempt:
+            code = getattr(getattr(action, "__wrapped__", action), "__code__", None)
+            where = f"{os.path.basename(code.co_filename)}:{code.co_firstlineno}" if code else repr(action)
+            print(f"act_until: no effect within {timeout} s; the input of {where} is given again", file=sys.stderr)
         action()
         result = wait_for(effect, timeout)
         if result:
             return result
     return None
+
+
+def act_until_done(action, done, timeout=10.0, tries=3):
+    """act_until for an input whose repetition would change the outcome (a toggle, a key that
+    answers a question, a logout): it is given only while `done()` does not hold yet, so an
+    effect that came just after its wait is not undone by a second input."""
+    def unless_done():
+        if not done():
+            action()
+    unless_done.__wrapped__ = action
+    return act_until(unless_done, done, timeout, tries)
 
 
 class WindowManager:

@@ -12,7 +12,7 @@ import time
 import unittest
 import urllib.parse
 
-from desktop import Desktop, artifacts_dir, need, web_processes
+from desktop import Desktop, act_until, act_until_done, artifacts_dir, need, web_processes
 
 HOST = os.environ["MC_BROWSER_HOST"]
 PAGE_BLUE = (0x33, 0x66, 0xCC)
@@ -78,16 +78,24 @@ class Site:
         with self.changed:
             return any(urllib.parse.urlsplit(entry).path == path for entry in self.log)
 
+    def reported(self, key, value=None):
+        """The query of the first /report request so far that carries `key` (with `value`), else None."""
+        with self.changed:
+            for entry in self.log:
+                parts = urllib.parse.urlsplit(entry)
+                query = dict(urllib.parse.parse_qsl(parts.query, keep_blank_values=True))
+                if parts.path == "/report" and key in query and value in (None, query[key]):
+                    return query
+        return None
+
     def report(self, key, value=None, timeout=30.0):
         """The query of the first /report request that carries `key` (with `value`), waiting for it."""
         deadline = time.monotonic() + timeout
         with self.changed:
             while True:
-                for entry in self.log:
-                    parts = urllib.parse.urlsplit(entry)
-                    query = dict(urllib.parse.parse_qsl(parts.query, keep_blank_values=True))
-                    if parts.path == "/report" and key in query and value in (None, query[key]):
-                        return query
+                query = self.reported(key, value)
+                if query is not None:
+                    return query
                 left = deadline - time.monotonic()
                 if left <= 0:
                     raise AssertionError(f"no report with {key}={value}; requests: {self.log}")
@@ -167,6 +175,10 @@ class Host:
         with self.changed:
             return [tuple(int(field) for field in line.split()[1:3])
                     for line in self.lines if line.startswith("TICK ")]
+
+    def has_line(self, text):
+        with self.changed:
+            return text in self.lines
 
     def wait_line(self, text, timeout=30.0):
         return self.wait_for(lambda line: line == text, timeout, repr(text))
@@ -413,6 +425,13 @@ onload = function () {
         self.assertIn("BEFORE " + self.site.url("/stay.html"), before)
         self.assertIn("BEFORE " + self.site.url("/go.html"), before)
 
+    def right_click_until_the_page_sees_it(self, x, y):
+        """Right-clicks at (x, y) until the page reports its contextmenu event, and only while it
+        has not: a second click would close a menu the first one opened."""
+        self.assertTrue(act_until_done(
+            lambda: self.desktop.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"),
+            lambda: self.site.reported("contextmenu")), "the page saw no right click")
+
     def test_hosted_page_shows_no_context_menu_and_no_scroll_bar(self):
         self.site.pages["/long.html"] = LONG_PAGE
         self.start("/long.html")
@@ -421,16 +440,16 @@ onload = function () {
         self.assertEqual(self.right_edge_colours(pixels), {PAGE_BLUE}, "a scroll bar shows")
 
         before = self.grab(0, 0, *self.desktop.size)
-        self.desktop.run("xdotool", "mousemove", "--sync", str(x + 300), str(y + 200), "click", "3")
-        self.site.report("contextmenu")
+        self.right_click_until_the_page_sees_it(x + 300, y + 200)
         for _ in range(10):  # a menu would be up within this time (see the unhosted case)
             time.sleep(0.1)
             self.assertTrue(self.grab(0, 0, *self.desktop.size) == before, "something appeared on a right click")
         self.screenshot_after("hosted-right-click")
 
-        # Scrolling still works without scroll bars.
-        self.desktop.run("xdotool", "click", "5")
-        self.assertGreater(int(self.site.report("scrolled")["scrolled"]), 0)
+        # Scrolling still works without scroll bars: the wheel is turned until the page reports it.
+        scrolled = act_until(lambda: self.desktop.run("xdotool", "click", "5"), lambda: self.site.reported("scrolled"))
+        self.assertIsNotNone(scrolled, "the page did not scroll")
+        self.assertGreater(int(scrolled["scrolled"]), 0)
 
     def test_unhosted_page_keeps_the_browser_behaviour(self):
         # The control case for the test above: the same checks see a menu and a scroll bar.
@@ -441,8 +460,7 @@ onload = function () {
         self.assertNotEqual(self.right_edge_colours(pixels), {PAGE_BLUE}, "no scroll bar shows")
 
         before = self.grab(0, 0, *self.desktop.size)
-        self.desktop.run("xdotool", "mousemove", "--sync", str(x + 300), str(y + 200), "click", "3")
-        self.site.report("contextmenu")
+        self.right_click_until_the_page_sees_it(x + 300, y + 200)
         for _ in range(50):
             if self.grab(0, 0, *self.desktop.size) != before:
                 break
@@ -523,8 +541,9 @@ fetch('/report?posted=1');
         question = self.desktop.find_window("browser-host question", timeout=IDLE_WAIT_LIMIT_MS / 1000)
         question_ms = round((time.monotonic() - asked) * 1000)
         self.assertIsNotNone(question, "the question did not show up")
-        self.desktop.press(question, "Return")
-        host.wait_line("ANSWER 6")
+        self.assertTrue(act_until_done(lambda: self.desktop.press(question, "Return"),
+                                       lambda: host.has_line("ANSWER 6")),
+                        f"Enter did not answer the question; the host printed {host.lines[-5:]}")
         self.assertEqual(host.counted()[2], 0)
 
         ticks = host.ticks()[ticks_before:]

@@ -5,7 +5,7 @@ and the button shows and hides the chat window, which moves by its title band. S
 page has the keyboard at once, and the game window's boss key works from there."""
 import unittest
 
-from desktop import wait_for
+from desktop import act_until, wait_for
 
 from test_game_commands import viewable
 from test_game_window import SCREEN, Screenshot, GameWindowTest, close_to
@@ -44,6 +44,12 @@ class ChatWindow(GameWindowTest):
         x, y, width, height = self.chat_button()
         self.click(x + width // 2, y + height // 2)
 
+    def show_chat_window(self):
+        """Presses the chat button until the chat window shows; the button toggles the window,
+        so it is pressed only while the window is not shown. The chat window."""
+        return self.until_done(self.press_chat_button, lambda: (self.chat_windows() or [None])[0],
+                               "the chat button did not show the chat window")
+
     def test_the_chat_button_shows_the_agent_blinks_for_a_message_and_toggles_the_window(self):
         self.start()
         game = self.log_in()
@@ -71,23 +77,27 @@ class ChatWindow(GameWindowTest):
         self.assertGreaterEqual(changes, 2, f"the caption did not blink: {samples}")
 
         # The button shows the chat window, which stops the blinking with the name shown.
-        self.press_chat_button()
-        chat = wait_for(lambda: (self.chat_windows() or [None])[0])
-        self.assertIsNotNone(chat, "the chat button did not show the chat window")
+        chat = self.show_chat_window()
         self.wait_geometry(chat, CHAT_GEOMETRY)
         Screenshot(self.desktop, self.shot_prefix + "window.png")
         steady = [self.caption_brightness() for _ in range(8)]
         self.assertTrue(all(n >= named // 2 for n in steady), f"the caption still blinks: {steady}")
 
-        # Its title band drags it; its frame does not resize it.
+        # Its title band drags it; its frame does not resize it. The band's drag starts from where
+        # the window is now, so a drag made again after a lost press ends at the same place.
         left, top = CHAT_GEOMETRY[:2]
         self.drag((left + 1, top + 200), (left - 59, top + 200))
-        self.drag((left + 200, top + 12), (left + 150, top - 18))
-        self.wait_geometry(chat, (left - 50, top - 30) + CHAT_GEOMETRY[2:])
+        moved = (left - 50, top - 30) + CHAT_GEOMETRY[2:]
 
-        # Pressed again, it hides the window.
-        self.press_chat_button()
-        self.assertTrue(wait_for(lambda: self.chat_windows() == []), "the chat button did not hide the chat window")
+        def drag_band():
+            x, y = self.geometry(chat)[:2]
+            self.drag((x + 200, y + 12), (moved[0] + 200, moved[1] + 12))
+        self.assertTrue(act_until(drag_band, lambda: self.geometry(chat) == moved),
+                        f"geometry {self.geometry(chat)}, expected {moved}")
+
+        # Pressed again, it hides the window; it toggles, so it is pressed only while the window shows.
+        self.until_done(self.press_chat_button, lambda: self.chat_windows() == [],
+                        "the chat button did not hide the chat window")
 
     def test_the_chat_page_gets_the_keyboard_and_the_game_keys_work_there(self):
         self.start()
@@ -97,9 +107,7 @@ class ChatWindow(GameWindowTest):
                                                         after=self.requests_before),
                              "the chat page did not name its agent")
         self.assertTrue(wait_for(lambda: self.caption_brightness() >= 20), "no chat button")
-        self.press_chat_button()
-        chat = wait_for(lambda: (self.chat_windows() or [None])[0])
-        self.assertIsNotNone(chat, "the chat button did not show the chat window")
+        chat = self.show_chat_window()
         self.assertTrue(wait_for(lambda: self.desktop.run("xdotool", "getactivewindow", check=False).stdout.strip()
                                  == chat), "the chat window was not activated")
 
@@ -123,8 +131,8 @@ class ChatWindow(GameWindowTest):
 
         # The game window's boss key, pressed while the chat window has the keyboard, hides the game
         # window and its chat window behind the tray icon.
-        self.desktop.run("xdotool", "key", "F9")
-        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "F9 in the chat window hid no game")
+        self.until_done(lambda: self.desktop.run("xdotool", "key", "F9"), lambda: not viewable(self.desktop, game),
+                        "F9 in the chat window hid no game")
         self.assertTrue(wait_for(lambda: self.chat_windows() == []), "the chat window stayed")
         tip = self.config["global"]["notityTitle"]
         self.assertTrue(wait_for(lambda: any(viewable(self.desktop, w) for w in self.desktop.run(

@@ -12,7 +12,8 @@ import time
 import unittest
 import zlib
 
-from desktop import Desktop, Panel, WindowManager, artifacts_dir, need, stop_process, wait_for
+from desktop import (Desktop, Panel, WindowManager, act_until, act_until_done, artifacts_dir, need, stop_process,
+                     wait_for)
 
 DEMO = os.environ["MC_DESKTOP_SERVICES_DEMO"]
 PROGRAM_NAME = os.path.basename(DEMO)
@@ -52,6 +53,17 @@ class Program:
                 return line
             seen.append(line)
         raise AssertionError(f"no line starting {prefix!r}; saw {seen}")
+
+    def take(self, prefix):
+        """The next line that starts with `prefix` if it has come, else None; other lines on the
+        way are skipped, as line() does."""
+        while True:
+            try:
+                line = self.lines.get_nowait()
+            except queue.Empty:
+                return None
+            if line.startswith(prefix):
+                return line
 
     def ask(self, command, prefix):
         self.command(command)
@@ -121,15 +133,28 @@ class TrayAndMenus(unittest.TestCase):
         self.assertIsNone(icon_window(desktop))
 
     def menus_at_a_point(self, desktop, demo):
-        # The menu's top-left corner lies at the point; the keyboard chooses its second item.
-        demo.command("menu 300 200")
-        self.assertEqual(demo.line("MENU"), "MENU 300 200")
-        menu = wait_for(lambda: popup_menu(desktop))
-        self.assertIsNotNone(menu, "no popup menu appeared")
-        self.assertEqual(menu[:2], (300, 200))
-        desktop.screenshot(os.path.join(artifacts_dir(), "desktop-services-menu.png"))
-        desktop.run("xdotool", "key", "Down", "Down", "Return")
-        self.assertEqual(demo.line("CHOSEN"), "CHOSEN 2037")
+        # The menu's top-left corner lies at the point; the keyboard chooses its second item. A
+        # key lost on the way chooses another item or none: the menu is then opened again (after
+        # Escape, where a lost Enter left it open) and the keys are given again.
+        def choose_second_with_keys():
+            if popup_menu(desktop):
+                act_until_done(lambda: desktop.run("xdotool", "key", "Escape"), lambda: popup_menu(desktop) is None)
+            demo.command("menu 300 200")
+            self.assertEqual(demo.line("MENU"), "MENU 300 200")
+            menu = wait_for(lambda: popup_menu(desktop))
+            self.assertIsNotNone(menu, "no popup menu appeared")
+            self.assertEqual(menu[:2], (300, 200))
+            desktop.screenshot(os.path.join(artifacts_dir(), "desktop-services-menu.png"))
+            desktop.run("xdotool", "key", "Down", "Down", "Return")
+
+        chosen = []
+
+        def second_chosen():
+            line = demo.take("CHOSEN")
+            if line:
+                chosen.append(line)
+            return line == "CHOSEN 2037"
+        self.assertTrue(act_until(choose_second_with_keys, second_chosen), f"chosen: {chosen}")
         self.assertTrue(wait_for(lambda: popup_menu(desktop) is None))
 
         # Near the screen's corner the menu moves to stay whole; a click elsewhere dismisses it.
@@ -139,7 +164,8 @@ class TrayAndMenus(unittest.TestCase):
         x, y, width, height = menu
         self.assertLessEqual(x + width, SCREEN[0])
         self.assertLessEqual(y + height, SCREEN[1])
-        desktop.run("xdotool", "mousemove", "600", "100", "click", "1")
+        self.assertTrue(act_until_done(lambda: desktop.run("xdotool", "mousemove", "600", "100", "click", "1"),
+                                       lambda: popup_menu(desktop) is None), "a click elsewhere left the menu open")
         self.assertEqual(demo.line("CHOSEN"), "CHOSEN 0")
 
     def icon_in_the_panel(self, desktop, demo):
@@ -151,25 +177,29 @@ class TrayAndMenus(unittest.TestCase):
         self.assertGreaterEqual(geometry[1], SCREEN[1] - PANEL_HEIGHT, f"icon at {geometry}, not in the panel")
         desktop.screenshot(os.path.join(artifacts_dir(), "desktop-services-tray.png"))
 
-        # A left click reaches the owner as its notification, with the icon id.
-        desktop.run("xdotool", "mousemove", *map(str, centre(geometry)), "click", "1")
-        self.assertEqual(demo.line("NOTIFY"), "NOTIFY 128 lbuttondown")
+        # A left click reaches the owner as its notification, with the icon id. Each click below
+        # is given again while its first sign (a notification, a menu, a choice) did not come.
+        notified = act_until(lambda: desktop.run("xdotool", "mousemove", *map(str, centre(geometry)), "click", "1"),
+                             lambda: demo.take("NOTIFY"))
+        self.assertEqual(notified, "NOTIFY 128 lbuttondown")
         self.assertEqual(demo.line("NOTIFY"), "NOTIFY 128 lbuttonup")
 
         # A right click opens the owner's menu at the pointer; clicking its item chooses it.
-        desktop.run("xdotool", "click", "3")
-        self.assertEqual(demo.line("NOTIFY"), "NOTIFY 128 rbuttondown")
+        self.assertEqual(act_until(lambda: desktop.run("xdotool", "click", "3"), lambda: demo.take("NOTIFY")),
+                         "NOTIFY 128 rbuttondown")
         self.assertEqual(demo.line("NOTIFY"), "NOTIFY 128 rbuttonup")
         self.assertEqual(demo.line("MENU"), "MENU %d %d" % centre(geometry))
         menu = wait_for(lambda: popup_menu(desktop))
         self.assertIsNotNone(menu, "no popup menu appeared")
-        desktop.run("xdotool", "mousemove", *map(str, centre(menu)), "click", "1")
-        self.assertEqual(demo.line("CHOSEN"), "CHOSEN 2")
+        self.assertEqual(act_until(lambda: desktop.run("xdotool", "mousemove", *map(str, centre(menu)), "click", "1"),
+                                   lambda: demo.take("CHOSEN")), "CHOSEN 2")
 
         # Escape dismisses it.
-        desktop.run("xdotool", "mousemove", *map(str, centre(geometry)), "click", "3")
-        self.assertIsNotNone(wait_for(lambda: popup_menu(desktop)), "no popup menu appeared")
-        desktop.run("xdotool", "key", "Escape")
+        self.assertTrue(act_until_done(
+            lambda: desktop.run("xdotool", "mousemove", *map(str, centre(geometry)), "click", "3"),
+            lambda: popup_menu(desktop)), "no popup menu appeared")
+        self.assertTrue(act_until_done(lambda: desktop.run("xdotool", "key", "Escape"),
+                                       lambda: popup_menu(desktop) is None), "Escape left the menu open")
         self.assertEqual(demo.line("CHOSEN"), "CHOSEN 0")
 
         # Deleted, the icon leaves the tray; added with the tray running, it is there at once.

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop import artifacts_dir, stop_process, wait_for
+from desktop import act_until, artifacts_dir, stop_process, wait_for
 
 from test_game_window import NAME, SCREEN, GameWindowTest, Screenshot, close_to
 
@@ -60,26 +60,32 @@ class GameCommandsTest(GameWindowTest):
                 return self.desktop.window_geometry(window)
         return None
 
-    def question(self, caption):
-        box = self.desktop.find_window(caption)
-        self.assertIsNotNone(box, f"no question {caption!r}")
-        return box
-
-    def answer_ok(self, box):
-        """OK, the second button: Cancel is the default."""
-        self.desktop.press(box, "Tab")
-        self.desktop.press(box, "Return")
-
     def open_settings_menu(self):
-        self.click(*self.button_centre(11, self.work_area))
-        menu = wait_for(self.popup_menu)
-        self.assertIsNotNone(menu, "the settings menu did not open")
-        return menu
+        """The settings menu's geometry; its button is clicked until it opens, unless it is open."""
+        return self.popup_menu() or self.click_until(self.button_centre(11, self.work_area), self.popup_menu,
+                                                     "the settings menu did not open")
 
-    def choose(self, item):
-        """Chooses item `item` (from 1) of the open menu with the keyboard."""
-        self.desktop.run("xdotool", "key", *(["Down"] * item), "Return")
-        self.assertTrue(wait_for(lambda: self.popup_menu() is None), "the menu stayed open")
+    def choose(self, item, effect, what):
+        """Clicks item `item` (from 1) of the settings menu, opening the menu where it is not
+        open, until `effect()` holds; fails with `what` when it never does. The menu's items are
+        of one height. The effect's value."""
+        count = sum(1 for section in self.config.sections() if section.startswith("menu"))
+
+        def click_item():
+            x, y, width, height = self.open_settings_menu()
+            self.click(x + width // 2, y + height * (2 * item - 1) // (2 * count))
+        result = act_until(click_item, effect)
+        if not result:
+            self.fail(what)
+        return result
+
+    def hide_with_f9(self, game):
+        """Hides the game window with the boss key; the tray icon's window."""
+        self.until_done(lambda: self.desktop.press(game, "F9"), lambda: not viewable(self.desktop, game),
+                        "F9 did not hide the game window")
+        icon = wait_for(self.icon)
+        self.assertIsNotNone(icon, "no icon in the tray")
+        return icon
 
     def button_drawn(self, kind, window):
         """Whether the title-bar button of `kind` shows its picture where `window` has it."""
@@ -98,30 +104,32 @@ class GameCommands(GameCommandsTest):
         self.wait_geometry(game, self.work_area)
         self.assertIsNone(self.icon())
 
-        self.desktop.press(game, "F9")
-        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "F9 did not hide the game window")
-        icon = wait_for(self.icon)
-        self.assertIsNotNone(icon, "no icon in the tray")
+        icon = self.hide_with_f9(game)
         x, y, width, height = self.desktop.window_geometry(icon)
         self.assertGreaterEqual(y, SCREEN[1] - 40, "the icon is in the panel")
         self.desktop.screenshot(os.path.join(artifacts_dir(), self.shot_prefix + "tray.png"))
 
         # A left click brings the window back where it was; the icon stays.
-        centre = (x + width // 2, y + height // 2)
-        self.click(*centre)
-        self.assertTrue(wait_for(lambda: viewable(self.desktop, game)), "the window did not come back")
+        self.click_until((x + width // 2, y + height // 2), lambda: viewable(self.desktop, game),
+                         "the window did not come back")
         self.wait_geometry(game, self.work_area)
         self.assertEqual(self.icon(), icon)
 
-        # Hidden again, the right button's menu offers the close, which asks; OK ends the game.
-        self.desktop.press(game, "F9")
-        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)))
-        self.desktop.run("xdotool", "mousemove", "--sync", str(centre[0]), str(centre[1]), "click", "3")
-        menu = wait_for(self.popup_menu)
-        self.assertIsNotNone(menu, "no menu on the icon")
-        self.click(menu[0] + menu[2] // 2, menu[1] + menu[3] // 2)
+        # Hidden again, the right button's menu offers the close, which asks; OK ends the game. A
+        # question answered Cancel brings the window back without its icon: it is hidden again.
+        def ask():
+            box = self.question_box()
+            if box:
+                return box
+            x, y, width, height = self.desktop.window_geometry(self.hide_with_f9(game))
+            centre = (str(x + width // 2), str(y + height // 2))
+            menu = self.until_done(lambda: self.desktop.run("xdotool", "mousemove", "--sync", *centre, "click", "3"),
+                                   self.popup_menu, "no menu on the icon")
+            return self.until_done(lambda: self.click(menu[0] + menu[2] // 2, menu[1] + menu[3] // 2),
+                                   self.question_box, "the icon's menu item did not ask")
+        ask()
         self.assertTrue(wait_for(lambda: self.icon() is None), "the icon stayed after its menu")
-        self.answer_ok(self.question(NAME))
+        self.answer_question(ask, True, lambda: client.poll() is not None, "OK did not end the game")
         self.assertEqual(client.wait(20), 0)
 
     def test_settings_menu_refresh_cache_cleaning_and_full_screen(self):
@@ -139,25 +147,24 @@ class GameCommands(GameCommandsTest):
 
         # Refresh loads the game page again; its picture comes from the cache, checked at most.
         seen = len(self.site.requests())
-        self.choose(1)
-        self.assertIsNotNone(self.site.wait_for_request("GET /game?", after=seen), "refresh did not reload the page")
+        self.choose(1, lambda: self.site.wait_for_request("GET /game?", 0, seen), "refresh did not reload the page")
         self.assertIsNotNone(self.site.wait_for_request(EMBLEM + " 304", after=seen))
         self.assertIsNone(self.site.wait_for_request(EMBLEM + " 200", timeout=0, after=seen))
 
         # Cleaning asks; OK empties the cache, and the next load fetches the picture again.
-        self.open_settings_menu()
-        self.choose(2)
-        self.answer_ok(self.question(self.config["global"]["clearFlashTitle"]))
-        self.assertTrue(wait_for(lambda: not self.cached_files()), f"left in the cache: {self.cached_files()}")
+        caption = self.config["global"]["clearFlashTitle"]
+        self.answer_question(
+            lambda: self.question_box(caption) or self.choose(2, lambda: self.question_box(caption),
+                                                              f"no question {caption!r}"),
+            True, lambda: not self.cached_files(), lambda: f"left in the cache: {self.cached_files()}")
         seen = len(self.site.requests())
-        self.open_settings_menu()
-        self.choose(1)
+        self.choose(1, lambda: self.site.wait_for_request("GET /game?", 0, seen), "refresh did not reload the page")
         self.assertIsNotNone(self.site.wait_for_request(EMBLEM + " 200", after=seen), "the picture was not fetched")
 
         # F11 enters full screen, where the page covers the screen, panel and title band included;
-        # F11 leaves it again.
-        self.desktop.press(game, "F11")
-        self.wait_geometry(game, (0, 0) + SCREEN)
+        # F11 leaves it again. It toggles: it is pressed again only while the window is not there.
+        self.until_done(lambda: self.desktop.press(game, "F11"), lambda: self.geometry(game) == (0, 0) + SCREEN,
+                        lambda: f"F11 did not enter full screen: geometry {self.geometry(game)}")
 
         def page_covers_the_screen():
             # The page's dark blue sky in each corner: neither the band nor the panel nor black.
@@ -166,8 +173,8 @@ class GameCommands(GameCommandsTest):
             return all(blue > red + 10 for red, _, blue in corners)
         self.assertTrue(wait_for(page_covers_the_screen),
                         f"the page does not cover the screen; see {self.shot_prefix}full-screen.png")
-        self.desktop.press(game, "F11")
-        self.wait_geometry(game, self.work_area)
+        self.until_done(lambda: self.desktop.press(game, "F11"), lambda: self.geometry(game) == self.work_area,
+                        lambda: f"F11 did not leave full screen: geometry {self.geometry(game)}")
 
 
 class FullScreenWithoutAWindowManager(GameCommandsTest):
@@ -179,18 +186,18 @@ class FullScreenWithoutAWindowManager(GameCommandsTest):
         client = self.start()
         game = self.log_in()
         self.wait_geometry(game, self.work_area)
-        self.click(*self.button_centre(10, self.work_area))
         restored = self.centred_minimum()
-        self.wait_geometry(game, restored)
+        self.click_until(self.button_centre(10, self.work_area), lambda: self.geometry(game) == restored,
+                         lambda: f"the restore button did not restore the window: geometry {self.geometry(game)}")
 
-        self.desktop.press(game, "F11")
-        self.wait_geometry(game, (0, 0) + SCREEN)
-        self.desktop.press(game, "F11")
-        self.wait_geometry(game, restored)
+        self.until_done(lambda: self.desktop.press(game, "F11"), lambda: self.geometry(game) == (0, 0) + SCREEN,
+                        lambda: f"F11 did not enter full screen: geometry {self.geometry(game)}")
+        self.until_done(lambda: self.desktop.press(game, "F11"), lambda: self.geometry(game) == restored,
+                        lambda: f"F11 did not leave full screen: geometry {self.geometry(game)}")
         self.assertTrue(wait_for(lambda: self.button_drawn(5, restored)),
                         f"no close button in the restored window; see {self.shot_prefix}buttons.png")
-        self.click(*self.button_centre(5, restored))
-        self.answer_ok(self.question(NAME))
+        self.answer_question(self.asking_by_click(self.button_centre(5, restored)), True,
+                             lambda: client.poll() is not None, "OK did not end the game")
         self.assertEqual(client.wait(20), 0)
 
 

@@ -7,7 +7,7 @@ over each answer, the game window repaints and moves."""
 import os
 import unittest
 
-from desktop import wait_for
+from desktop import act_until, wait_for
 
 from test_game_window import GameWindowTest, Screenshot, close_to, processes_of
 
@@ -67,33 +67,41 @@ class PageCommands(PageCommandsTest):
 
         # The list holds the three servers with the current one (the first) chosen: two steps
         # down from it is the third, whose page the change-server button loads.
+        # Each key is pressed until the list shows its effect (the row under the cursor, the list
+        # closed), and only while it does not, so a lost key is told from a wrong row.
         shot, background = self.open_account_bar(self.shot_prefix)
-        self.click(*self.server_list_box(shot, background))
-        self.assertTrue(wait_for(lambda: self.popup_shown(client)), "the server list did not drop down")
+        box = self.server_list_box(shot, background)
+        self.until_done(lambda: self.click(*box), lambda: self.dropped_list(client),
+                        "the server list did not drop down")
         Screenshot(self.desktop, self.shot_prefix + "servers.png")
-        for key in ("Down", "Down", "Return"):
-            self.desktop.run("xdotool", "key", key)
-        self.assertTrue(wait_for(lambda: not self.popup_shown(client)))
+        self.assertEqual(wait_for(lambda: self.cursor_row(client) == 0), True,
+                         f"the current server is not the chosen row: row {self.cursor_row(client)}")
+        for row in (1, 2):
+            self.until_done(lambda: self.desktop.run("xdotool", "key", "Down"), lambda: self.cursor_row(client) == row,
+                            lambda: f"Down did not move the cursor to row {row}: row {self.cursor_row(client)}")
+        self.until_done(lambda: self.desktop.run("xdotool", "key", "Return"), lambda: not self.dropped_list(client),
+                        "Return did not close the server list")
         change = self.skin_picture("change_server_d.png")
         seen = len(self.site.requests())
-        self.click(70 + 240 + change.width // 2, 30 + 34 + change.height // 2)
-        self.assertIsNotNone(self.site.wait_for_request("GET /game?server=3&platform=demo&gkey=Player_7 ", after=seen),
-                             "the change-server button did not load the third server")
+        self.until_done(lambda: self.click(70 + 240 + change.width // 2, 30 + 34 + change.height // 2),
+                        lambda: self.site.wait_for_request("GET /game?server=3&platform=demo&gkey=Player_7 ", 0, seen),
+                        "the change-server button did not load the third server")
 
         # The title command paints title-text in the band; the taskbar keeps the title.
         title_x, title_y = int(self.config["global"]["titlex"]), int(self.config["global"]["titley"])
         end = int(self.config["global"]["loginDescX"]) - 4
         band = Screenshot(self.desktop, self.shot_prefix + "title-before.png")
-        self.click_page_button(game, TITLE)
 
         def title_changed():
             shot = Screenshot(self.desktop, self.shot_prefix + "title-after.png")
             return any(shot.pixel(x, y) != band.pixel(x, y) for x in range(title_x, end) for y in range(title_y, title_y + 14))
-        self.assertTrue(wait_for(title_changed), "the painted title did not change")
+        self.assertTrue(act_until(lambda: self.click_page_button(game, TITLE), title_changed),
+                        "the painted title did not change")
         self.assertIn(f'"{self.title}"', self.desktop.window_property(game, "_NET_WM_NAME"))
 
-        # Restart: a new client starts and this one ends.
-        self.click_page_button(game, RESTART)
+        # Restart: a new client starts and this one ends. It is clicked again only while this one runs.
+        self.until_done(lambda: self.click_page_button(game, RESTART), lambda: client.poll() is not None,
+                        "the restart command did not end the client", timeout=20)
         self.assertEqual(client.wait(20), 0)
         started = wait_for(lambda: set(processes_of(self.client_path)) - before - {client.pid})
         self.assertTrue(started, "no new client process")
@@ -106,18 +114,44 @@ class PageCommands(PageCommandsTest):
         game = self.log_in()
         self.wait_geometry(game, self.work_area)
         self.wait_for_login()
-        self.click_page_button(game, CLOSE)
+        self.until_done(lambda: self.click_page_button(game, CLOSE), lambda: client.poll() is not None,
+                        "the close command did not end the client", timeout=20)
         self.assertEqual(client.wait(20), 0)
         self.assertEqual(self.titled_windows(), [])
 
-    def popup_shown(self, client):
-        """Whether a drop-down list of the client's is on the screen."""
+    def dropped_list(self, client):
+        """Geometry (x, y, width, height) of the client's drop-down list on the screen, else None."""
         for window in self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(client.pid),
                                        check=False).stdout.split():
             kind = self.desktop.window_property(window, "_NET_WM_WINDOW_TYPE") or ""
             if "COMBO" in kind or "POPUP_MENU" in kind or "DROPDOWN" in kind:
-                return True
-        return False
+                return self.desktop.window_geometry(window)
+        return None
+
+    def cursor_row(self, client, rows=3):
+        """Which of the dropped list's `rows` rows (of one height, inside a frame) shows as the
+        chosen one, its colour apart from the others', else None."""
+        geometry = self.dropped_list(client)
+        if geometry is None:
+            return None
+        x, y, width, height = geometry
+        shot = Screenshot(self.desktop, self.shot_prefix + "server-list.png")
+        inset = 3
+        step = (height - 2 * inset) / rows
+        means = []
+        for row in range(rows):
+            top, bottom = y + inset + int(row * step) + 2, y + inset + int((row + 1) * step) - 2
+            pixels = [shot.pixel(px, py) for py in range(top, bottom, 2)
+                      for px in range(x + inset, x + width - inset, 4)]
+            means.append([sum(p[i] for p in pixels) / max(1, len(pixels)) for i in range(3)])
+
+        def apart(a, b):
+            return sum(abs(p - q) for p, q in zip(a, b))
+        for row in range(rows):
+            others = [m for r, m in enumerate(means) if r != row]
+            if all(apart(means[row], m) > 60 for m in others) and all(apart(others[0], m) < 30 for m in others):
+                return row
+        return None
 
 
 class SlowAccountService(PageCommandsTest):
@@ -136,14 +170,19 @@ class SlowAccountService(PageCommandsTest):
 
         # Restored, then moved by its title band, and painted at its new place, all before the
         # first answer.
-        self.click(*self.button_centre(10, self.work_area))
         restored = self.centred_minimum()
-        self.wait_geometry(game, restored, timeout=4)
+        self.click_until(self.button_centre(10, self.work_area), lambda: self.geometry(game) == restored,
+                         lambda: f"the restore button did not restore the window: geometry {self.geometry(game)}",
+                         timeout=4)
         self.assertFalse(answered())
-        band = self.free_band_point(restored)
-        self.drag(band, (band[0] - 60, band[1] + 40))
         moved = (restored[0] - 60, restored[1] + 40) + restored[2:]
-        self.wait_geometry(game, moved, timeout=4)
+
+        def drag_band():
+            g = self.geometry(game)
+            band = self.free_band_point(g)
+            self.drag(band, (band[0] + moved[0] - g[0], band[1] + moved[1] - g[1]))
+        self.assertTrue(act_until(drag_band, lambda: self.geometry(game) == moved, 4),
+                        f"geometry {self.geometry(game)}, expected {moved}")
         band_x, band_y = self.edge(2)[:2]
         row = self.edge(2)[3] - 2
         expected = self.sheet.pixel(band_x, band_y + row)[:3]

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import unittest
 
-from desktop import Desktop, Panel, WindowManager, act_until, need, wait_for, web_processes
+from desktop import Desktop, Panel, WindowManager, need, wait_for, web_processes
 from page_site import PageSite
 
 from demo_operator import branded_client
@@ -113,14 +113,6 @@ class GamePlayTest(GameCommandsTest):
         self.fail(f"{when}: keys that did not reach the page: {list(missing.values())}; "
                   f"its last report: {self.site.latest()}")
 
-    def click_until(self, point, condition, what, timeout=8.0):
-        """Clicks at `point` until `condition()` holds: a click can be lost while the window
-        manager hands the focus over."""
-        result = act_until(lambda: self.click(*point), condition, timeout)
-        if not result:
-            self.fail(what)
-        return result
-
     def page_point(self, window, fx, fy):
         """The point at fractions (fx, fy) of `window` (x, y, width, height)."""
         return window[0] + int(window[2] * fx), window[1] + int(window[3] * fy)
@@ -145,8 +137,8 @@ class GamePlay(GamePlayTest):
         self.keys_reach_the_page("after the maximise button")
 
         # Hidden behind the tray icon by the boss key and shown again by the icon.
-        self.desktop.run("xdotool", "key", "F9")
-        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "F9 did not hide the game window")
+        self.until_done(lambda: self.desktop.run("xdotool", "key", "F9"), lambda: not viewable(self.desktop, game),
+                        "F9 did not hide the game window")
         icon = wait_for(self.icon)
         self.assertIsNotNone(icon, "no icon in the tray")
         x, y, width, height = self.desktop.window_geometry(icon)
@@ -172,8 +164,8 @@ class GamePlay(GamePlayTest):
         """Presses `key` in the page's full screen; the window returns to `back_to`."""
         seen = len(self.site.reports())
         self.page_has_focus()
-        self.desktop.run("xdotool", "key", key)
-        self.wait_geometry(game, back_to)
+        self.until_done(lambda: self.desktop.run("xdotool", "key", key), lambda: self.geometry(game) == back_to,
+                        lambda: f"{key}: the window did not return to {back_to}: geometry {self.geometry(game)}")
         self.assertIsNotNone(self.site.wait_for_report(lambda r: r["event"] == "fullscreen" and r["full"] == "0",
                                                        after=seen), f"{key}: the page stayed in its full screen")
 
@@ -239,10 +231,8 @@ class GamePlay(GamePlayTest):
                     self.click_until(page_area, lambda: self.site.wait_for_request("GET /play ", 0, seen),
                                      "a click on the error page did not load the game page")
                 else:
-                    self.open_settings_menu()
-                    self.choose(1)
-                    self.assertIsNotNone(self.site.wait_for_request("GET /play ", after=seen),
-                                         "the refresh command did not load the game page")
+                    self.choose(1, lambda: self.site.wait_for_request("GET /play ", 0, seen),
+                                "the refresh command did not load the game page")
                 self.assertIsNotNone(self.site.wait_for_report(lambda r: r["event"] == "load", after=reports),
                                      "the game page did not run again")
                 self.keys_reach_the_page(f"after the {recovery} on the error page")

@@ -16,7 +16,7 @@ import threading
 import unittest
 from unittest import mock
 
-from desktop import Desktop, Panel, SoundServer, WindowManager, need, stop_process, wait_for
+from desktop import Desktop, Panel, SoundServer, WindowManager, act_until, need, stop_process, wait_for
 from page_site import PageSite
 
 from demo_operator import branded_client
@@ -146,8 +146,7 @@ class GameSound(GameCommandsTest):
         self.assertTrue(wait_for(self.heard, 30), f"{what}; {self.levels()}")
 
     def hide_with(self, game, boss_key):
-        boss_key()
-        self.assertTrue(wait_for(lambda: not viewable(self.desktop, game)), "the boss key did not hide the game window")
+        self.until_done(boss_key, lambda: not viewable(self.desktop, game), "the boss key did not hide the game window")
         icon = wait_for(self.icon)
         self.assertIsNotNone(icon, "no icon in the tray")
         hidden_at = self.progress()
@@ -159,8 +158,8 @@ class GameSound(GameCommandsTest):
 
     def show_from(self, icon, game):
         x, y, width, height = self.desktop.window_geometry(icon)
-        self.click(x + width // 2, y + height // 2)
-        self.assertTrue(wait_for(lambda: viewable(self.desktop, game)), "the icon's click did not show the window")
+        self.click_until((x + width // 2, y + height // 2), lambda: viewable(self.desktop, game),
+                         "the icon's click did not show the window")
         self.assert_heard("the game page was not heard again when its window came back")
 
     def test_the_boss_key_silences_the_game_page_until_its_window_comes_back(self):
@@ -174,9 +173,10 @@ class GameSound(GameCommandsTest):
         self.wait_geometry(game, self.work_area)
 
         # The engine may not let a page start its sound by itself: the player's first click does.
+        # A click that was lost starts nothing: the page is clicked again while it is not heard.
         left, top, width, height = self.work_area
-        self.click(left + width // 2, top + height // 2)
-        self.assert_heard("the game page was not heard")
+        self.assertTrue(act_until(lambda: self.click(left + width // 2, top + height // 2), self.heard, 15),
+                        f"the game page was not heard; {self.levels()}")
 
         icon = self.hide_with(game, lambda: self.desktop.press(game, "F9"))
         self.show_from(icon, game)

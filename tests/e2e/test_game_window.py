@@ -10,7 +10,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import Desktop, Panel, WindowManager, act_until, artifacts_dir, need, stop_process, wait_for
+from desktop import (Desktop, Panel, WindowManager, act_until, act_until_done, artifacts_dir, need, stop_process,
+                     wait_for)
 
 from demo_operator import Operator, branded_client
 
@@ -216,6 +217,56 @@ class GameWindowTest(unittest.TestCase):
     def click(self, x, y):
         self.desktop.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
+    def click_until(self, point, effect, what, timeout=10.0):
+        """Clicks at `point`, or where `point()` finds it now, until `effect()` holds: a click can
+        be lost while the window manager hands the focus over. Fails with `what` (or what
+        `what()` says then) when the effect never comes; else its value."""
+        result = act_until(lambda: self.click(*(point() if callable(point) else point)), effect, timeout)
+        if not result:
+            self.fail(what() if callable(what) else what)
+        return result
+
+    def until_done(self, action, done, what, timeout=10.0):
+        """Gives an input that must not come twice (act_until_done) until `done()` holds; fails
+        with `what` (or what `what()` says then) when it never does."""
+        result = act_until_done(action, done, timeout)
+        if not result:
+            self.fail(what() if callable(what) else what)
+        return result
+
+    def question_box(self, caption=NAME):
+        """The question titled `caption` on the screen now, else None. Only a dialog counts: the
+        program's pop-up menus carry its name as their title too."""
+        found = self.desktop.run("xdotool", "search", "--onlyvisible", "--name", f"^{caption}$", check=False)
+        for window in found.stdout.split():
+            if "_NET_WM_WINDOW_TYPE_DIALOG" in (self.desktop.window_property(window, "_NET_WM_WINDOW_TYPE") or ""):
+                return window
+        return None
+
+    def asking_by_click(self, point, caption=NAME):
+        """A function that returns the question `caption` on the screen, clicking at `point()`
+        until it shows when none does."""
+        def ask():
+            return self.question_box(caption) or self.click_until(point, lambda: self.question_box(caption),
+                                                                  f"no question {caption!r}")
+        return ask
+
+    def answer_question(self, ask, ok, answered, what):
+        """Answers the question that `ask()` shows (and returns), with OK or with the default
+        Cancel, until `answered()` holds. Cancel starts with the focus and Enter answers with the
+        button that has it; Right takes the focus to OK and leaves it there when pressed again,
+        so keys given again after one was lost cannot reach Cancel. A question that took Cancel
+        for a lost Right is asked again. Fails with `what` (or what `what()` says then) when the
+        answer never comes."""
+        keys = ("Right", "Return") if ok else ("Return",)
+
+        def answer():
+            box = ask()
+            for key in keys:
+                self.desktop.press(box, key)
+        if not act_until(answer, answered):
+            self.fail(what() if callable(what) else what)
+
     def drag(self, start, end, steps=10):
         """Presses at `start`, moves to `end` in steps and releases there."""
         self.desktop.run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]))
@@ -236,51 +287,56 @@ class GameWindowTest(unittest.TestCase):
         return ((width - MINIMUM[0]) // 2 + x, (height - MINIMUM[1]) // 2 + y) + MINIMUM
 
     def restore_resize_move_and_maximise(self, game):
-        """The sizing and display states every desktop must get right."""
+        """The sizing and display states every desktop must get right. Each drag starts from
+        where the window is now, so a drag made again after a lost press ends at the same place."""
         work = self.work_area
-        self.click(*self.button_centre(10, work))
         restored = self.centred_minimum()
-        self.wait_geometry(game, restored)
+        self.click_until(self.button_centre(10, work), lambda: self.geometry(game) == restored,
+                         lambda: f"the restore button did not restore the window: geometry {self.geometry(game)}")
         Screenshot(self.desktop, self.shot_prefix + "restored.png")
+
+        def drag_left_edge_to(x):
+            g = self.geometry(game)
+            self.drag((g[0] + 1, g[1] + 300), (x + 1, g[1] + 300))
 
         # The left edge: outwards it grows; inwards it stops at the minimum width.
         left, top, width, height = restored
-        self.drag((left + 1, top + 300), (left - 99, top + 300))
-        self.wait_geometry(game, (left - 100, top, width + 100, height))
-        self.drag((left - 99, top + 300), (left + 201, top + 300))
+        grown = (left - 100, top, width + 100, height)
+        self.assertTrue(act_until(lambda: drag_left_edge_to(left - 100), lambda: self.geometry(game) == grown),
+                        f"geometry {self.geometry(game)}, expected {grown}")
+        self.assertTrue(act_until(lambda: drag_left_edge_to(left + 200),
+                                  lambda: self.geometry(game)[2:] == (MINIMUM[0], height)),
+                        f"stops at the minimum width: geometry {self.geometry(game)}")
         grown = self.geometry(game)
-        self.assertEqual(grown[2:], (MINIMUM[0], height), "stops at the minimum width")
 
         # The free part of the title band moves it.
-        band = self.free_band_point(grown)
-        self.drag(band, (band[0] - 60, band[1] + 40))
-        self.wait_geometry(game, (grown[0] - 60, grown[1] + 40) + grown[2:])
+        moved = (grown[0] - 60, grown[1] + 40) + grown[2:]
 
-        # A double click in the band maximises it again.
-        moved = self.geometry(game)
-        self.desktop.run("xdotool", "mousemove", "--sync", *map(str, self.free_band_point(moved)))
-        self.desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-        self.wait_geometry(game, work)
+        def drag_band():
+            g = self.geometry(game)
+            band = self.free_band_point(g)
+            self.drag(band, (band[0] + moved[0] - g[0], band[1] + moved[1] - g[1]))
+        self.assertTrue(act_until(drag_band, lambda: self.geometry(game) == moved),
+                        f"geometry {self.geometry(game)}, expected {moved}")
+
+        # A double click in the band maximises it again; it toggles, so it is given only while
+        # the window is not maximised yet.
+        def double_click_band():
+            self.desktop.run("xdotool", "mousemove", "--sync", *map(str, self.free_band_point(self.geometry(game))))
+            self.desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.until_done(double_click_band, lambda: self.geometry(game) == work,
+                        lambda: f"a double click in the band did not maximise: geometry {self.geometry(game)}")
 
     def close_with_the_question(self, client, game):
         """The close button asks; the default answer keeps the game, OK ends the program."""
-        def ask():
-            self.click(*self.button_centre(5, self.geometry(game)))
-            box = self.desktop.find_window(NAME)
-            self.assertIsNotNone(box, "no question")
-            return box
-
-        box = ask()
+        ask = self.asking_by_click(lambda: self.button_centre(5, self.geometry(game)))
+        ask()
         Screenshot(self.desktop, self.shot_prefix + "close-question.png")
-        self.desktop.press(box, "Return")
-        self.assertTrue(wait_for(lambda: box not in self.desktop.run(
-            "xdotool", "search", "--onlyvisible", "--name", f"^{NAME}$", check=False).stdout.split()))
+        self.answer_question(ask, False, lambda: self.question_box() is None, "the default answer left the question")
         self.assertIsNone(client.poll(), "the default answer keeps the game running")
         self.assertEqual(self.titled_windows(), [game])
 
-        box = ask()
-        self.desktop.press(box, "Tab")
-        self.desktop.press(box, "Return")
+        self.answer_question(ask, True, lambda: client.poll() is not None, "OK did not end the game")
         self.assertEqual(client.wait(20), 0)
 
 
@@ -314,11 +370,12 @@ class GameWindowUnderAWindowManager(GameWindowTest):
 
         # The minimise button minimises through the window manager; activated again from the
         # taskbar, the window comes back maximised.
-        self.click(*self.button_centre(7, self.work_area))
-        self.assertTrue(wait_for(lambda: "Iconic" in (self.desktop.window_property(game, "WM_STATE") or "")),
-                        "the window manager did not minimise the window")
-        self.desktop.run("xdotool", "windowactivate", "--sync", game, check=False)
-        self.assertTrue(wait_for(lambda: "Normal" in (self.desktop.window_property(game, "WM_STATE") or "")))
+        def state():
+            return self.desktop.window_property(game, "WM_STATE") or ""
+        self.click_until(self.button_centre(7, self.work_area), lambda: "Iconic" in state(),
+                         "the window manager did not minimise the window")
+        self.assertTrue(act_until(lambda: self.desktop.run("xdotool", "windowactivate", "--sync", game, check=False),
+                                  lambda: "Normal" in state()), "the window did not come back from the taskbar")
         self.wait_geometry(game, self.work_area)
 
         self.close_with_the_question(client, game)
@@ -335,7 +392,11 @@ class GameWindowUnderAWindowManager(GameWindowTest):
         # The bar lies at (70, 30) of the window; its logout button at (250, 10) of the bar.
         self.open_account_bar(self.shot_prefix)
         seen = len(self.site.requests())
-        self.click(70 + 250 + 25, 30 + 10 + 12)
+
+        def logged_out():
+            return client.poll() is not None or self.site.wait_for_request("GET /logout?gkey=", 0, seen)
+        self.until_done(lambda: self.click(70 + 250 + 25, 30 + 10 + 12), logged_out,
+                        "the logout button did not log out", timeout=20)
         self.assertEqual(client.wait(20), 0, "the game window ended")
         self.assertIsNotNone(self.site.wait_for_request("GET /logout?gkey=", after=seen),
                              "the operator did not hear of the logout")

@@ -10,7 +10,7 @@ import threading
 import time
 import unittest
 
-from desktop import Desktop, artifacts_dir, need, set_root_colour
+from desktop import Desktop, act_until, act_until_done, artifacts_dir, need, set_root_colour
 
 
 from demo_operator import Operator, branded_client
@@ -196,14 +196,17 @@ class LauncherOnTheDesktop(unittest.TestCase):
         # Capitals and "_" need Shift: keys typed into the page must reach it, not the
         # launcher's filter of Shift and Ctrl keys.
         # Log in: a click gives the page the keyboard (without a window manager the keys go to
-        # the window under the pointer), Tab reaches the account field, Enter submits.
-        self.click(left + (px0 + px1) // 2, top + py0 + 6)
-        self.desktop.run("xdotool", "key", "Tab")
-        self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
-        self.desktop.run("xdotool", "key", "Return")
+        # the window under the pointer), Tab reaches the account field, Enter submits. Keys that
+        # were lost leave the page unsubmitted: the whole sequence is made again, the field's
+        # text replaced, until the game page is asked for.
+        def submit():
+            self.click(left + (px0 + px1) // 2, top + py0 + 6)
+            self.desktop.run("xdotool", "key", "Tab", "ctrl+a")
+            self.desktop.run("xdotool", "type", "--delay", "30", "Player_7")
+            self.desktop.run("xdotool", "key", "Return")
 
         # The launcher closes and the game window opens on the address the page headed for.
-        opened = self.site.wait_for_request("GET /game?", timeout=30, after=seen)
+        opened = act_until_done(submit, lambda: self.site.wait_for_request("GET /game?", 0, seen), 15)
         pattern = re.escape("GET /game?server=1&platform=demo&gkey=Player_7&skey=") + "[0-9a-f]+ 200$"
         self.assertIsNotNone(opened, "the game page was not opened")
         self.assertRegex(opened, pattern)
@@ -222,29 +225,34 @@ class LauncherOnTheDesktop(unittest.TestCase):
         close = next((x, y, p) for n, (x, y, p) in self.buttons.items() if self.config["link" + n]["type"] == "3")
         close_at = (left + close[0] + close[2].width // 2, top + close[1] + close[2].height // 2)
 
+        def question():
+            found = self.desktop.run("xdotool", "search", "--onlyvisible", "--name", f"^{NAME}$", check=False)
+            return (found.stdout.split() or [None])[0]
+
         def ask():
-            self.click(*close_at)
-            box = self.desktop.find_window(NAME)
+            """The question on the screen; the close button is clicked until it shows if none does."""
+            box = question() or act_until(lambda: self.click(*close_at), question)
             self.assertIsNotNone(box, "no question")
             return box
 
-        def gone(box):
-            return wait_until(lambda: box not in self.desktop.run(
-                "xdotool", "search", "--onlyvisible", "--name", f"^{NAME}$", check=False).stdout.split())
-
-        # Enter takes the default answer, Cancel: the launcher stays.
-        box = ask()
+        # Enter takes the default answer, Cancel: the launcher stays. Enter is pressed again only
+        # while the question is there.
+        ask()
         Screenshot(self.desktop, "launcher-close-question.png")
-        self.desktop.press(box, "Return")
-        self.assertTrue(gone(box))
+        self.assertTrue(act_until_done(lambda: self.desktop.press(ask(), "Return"), lambda: question() is None),
+                        "Enter did not answer the question")
         self.assertIsNone(client.process.poll(), "Cancel keeps the program running")
         self.assertIsNotNone(self.launcher_windows())
 
         # OK ends it with no game address. (The launcher answering the close button again shows
-        # that Cancel left it running.)
-        box = ask()
-        self.desktop.press(box, "Tab")
-        self.desktop.press(box, "Return")
+        # that Cancel left it running.) OK is the second button: Right takes the focus there and
+        # leaves it there when pressed again; a question that took Cancel for a lost Right is
+        # asked again.
+        def answer_ok():
+            box = ask()
+            self.desktop.press(box, "Right")
+            self.desktop.press(box, "Return")
+        self.assertTrue(act_until(answer_ok, lambda: client.process.poll() is not None), "OK did not end the program")
         self.assertEqual(client.wait(20), 0)
         self.assertFalse([line for line in client.lines if line.startswith("game url: ")], client.lines)
 

@@ -19,7 +19,7 @@ import tarfile
 import tempfile
 import unittest
 
-from desktop import Desktop, artifacts_dir, need, stop_process, wait_for
+from desktop import Desktop, act_until_done, artifacts_dir, need, stop_process, wait_for
 
 _spec = importlib.util.spec_from_file_location("demo_operator", os.path.join(os.path.dirname(__file__), "demo_operator.py"))
 demo_operator = importlib.util.module_from_spec(_spec)
@@ -185,8 +185,8 @@ class DebianPackage(unittest.TestCase):
                 self.assertTrue(box, "no message about the new version")
                 self.assertEqual(desktop.window_title(box), TITLE)
                 desktop.screenshot(os.path.join(artifacts_dir(), "package-update-notice.png"))
-                desktop.press(box, "Return")
-                self.assertTrue(wait_for(lambda: notice() is None, timeout=20), "the message did not close")
+                self.assertTrue(act_until_done(lambda: desktop.press(box, "Return"), lambda: notice() is None, 20),
+                                "the message did not close")
                 self.assertIsNone(client.poll(), "the program must go on after the message")
             finally:
                 stop_process(client)

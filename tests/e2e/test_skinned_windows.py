@@ -11,7 +11,7 @@ import time
 import unittest
 import zlib
 
-from desktop import Desktop, artifacts_dir, need, set_root_colour, stop_process
+from desktop import Desktop, act_until, artifacts_dir, need, set_root_colour, stop_process
 
 DEMO = os.environ["MC_SKINNED_DEMO"]
 
@@ -95,6 +95,15 @@ class Program:
                 return seen
         raise AssertionError(f"no line {expected!r}; saw {seen}")
 
+    def has_line(self, expected):
+        """Whether `expected` came among the lines so far; the lines up to it are used up."""
+        while True:
+            try:
+                if self.lines.get_nowait() == expected:
+                    return True
+            except queue.Empty:
+                return False
+
     def close(self):
         stop_process(self.process)
         self.process.stdout.close()
@@ -156,20 +165,30 @@ class SkinnedWindows(unittest.TestCase):
 
                 self.check_picture(desktop, left, top, "skinned-pair.png")
 
+                # Each input below is given again when its effect did not come: a click or a press
+                # can be lost on a loaded desktop.
+                def click(point):
+                    desktop.run("xdotool", "mousemove", *map(str, point), "click", "1")
+
                 # A click on a transparent pixel reaches the window below.
                 margin = (left + 10, top + 150)
-                desktop.run("xdotool", "mousemove", *map(str, margin), "click", "1")
-                below.wait_for_line(f"press {margin[0]} {margin[1]}")
+                self.assertTrue(act_until(lambda: click(margin),
+                                          lambda: below.has_line(f"press {margin[0]} {margin[1]}")),
+                                "the click on the transparent margin did not reach the window below")
 
                 # A press on the picture where the companion is key colour, and a move: the pair
-                # moves together.
-                grip = (left + 200, top + 70)
-                desktop.run("xdotool", "mousemove", *map(str, grip), "mousedown", "1")
-                for step in range(1, 6):
-                    desktop.run("xdotool", "mousemove", str(grip[0] + 10 * step), str(grip[1] + 8 * step))
-                desktop.run("xdotool", "mouseup", "1")
+                # moves together. A drag made again starts from where the pair is then.
                 moved = (left + 50, top + 40) + PICTURE
-                self.assertTrue(wait_until(lambda: desktop.window_geometry(translucent) == moved),
+
+                def drag():
+                    x, y = desktop.window_geometry(translucent)[:2]
+                    grip = (x + 200, y + 70)
+                    desktop.run("xdotool", "mousemove", *map(str, grip), "mousedown", "1")
+                    for step in range(1, 6):
+                        desktop.run("xdotool", "mousemove", str(grip[0] + (moved[0] - x) * step // 5),
+                                    str(grip[1] + (moved[1] - y) * step // 5))
+                    desktop.run("xdotool", "mouseup", "1")
+                self.assertTrue(act_until(drag, lambda: desktop.window_geometry(translucent) == moved),
                                 desktop.window_geometry(translucent))
                 self.assertTrue(wait_until(lambda: desktop.window_geometry(companion) == moved),
                                 desktop.window_geometry(companion))
@@ -180,10 +199,10 @@ class SkinnedWindows(unittest.TestCase):
                 def centre(button):
                     return (moved[0] + button[0] + button[2] // 2, moved[1] + button[1] + button[3] // 2)
 
-                desktop.run("xdotool", "mousemove", *map(str, centre(COMMAND_BUTTON)), "click", "1")
-                pair.wait_for_line("command 201")
-                desktop.run("xdotool", "mousemove", *map(str, centre(LINK_BUTTON)), "click", "1")
-                pair.wait_for_line("command 202")
+                self.assertTrue(act_until(lambda: click(centre(COMMAND_BUTTON)), lambda: pair.has_line("command 201")),
+                                "the command button sent no command")
+                self.assertTrue(act_until(lambda: click(centre(LINK_BUTTON)), lambda: pair.has_line("command 202")),
+                                "the link button sent no command")
                 def recorded():
                     if not os.path.exists(record):
                         return ""

@@ -5,7 +5,7 @@ import sys
 import tempfile
 import unittest
 
-from desktop import Desktop, artifacts_dir, need
+from desktop import Desktop, act_until_done, artifacts_dir, need
 
 CLIENT = os.environ["MC_CLIENT"]
 
@@ -30,13 +30,13 @@ class StartupMessages(unittest.TestCase):
                     window = desktop.find_window(caption)
                     self.assertIsNotNone(window, f"dialog {index + 1} ({caption}) did not appear")
                     desktop.screenshot(os.path.join(artifacts_dir(), f"startup-message-{index + 1}.png"))
-                    desktop.press(window, "Return")
-                    # The next dialog has the same caption; wait until this one has gone.
-                    for _ in range(100):
-                        if desktop.run("xdotool", "search", "--onlyvisible", "--name", f"^{caption}$",
-                                       check=False).stdout.split().count(window) == 0:
-                            break
-                        desktop.run("sleep", "0.05")
+                    # The next dialog has the same caption; Enter is pressed until this one has
+                    # gone, and only while it is there.
+                    def gone(window=window, caption=caption):
+                        return window not in desktop.run("xdotool", "search", "--onlyvisible", "--name",
+                                                         f"^{caption}$", check=False).stdout.split()
+                    self.assertTrue(act_until_done(lambda: desktop.press(window, "Return"), gone),
+                                    f"dialog {index + 1} ({caption}) stayed after Enter")
                 # A start that failed is no success: the exit code says so.
                 self.assertEqual(client.wait(timeout=20), 1)
             finally:

@@ -12,7 +12,7 @@ import threading
 import unittest
 import urllib.parse
 
-from desktop import Desktop, WindowManager, artifacts_dir, need, wait_for
+from desktop import Desktop, WindowManager, act_until, act_until_done, artifacts_dir, need, wait_for
 
 from demo_operator import branded_client
 
@@ -328,8 +328,8 @@ class SecondCopy(StoredDataTest):
         self.assertTrue(windows, "the launcher did not show")
         # The launcher's picture: the window the other one (its controls) lies over.
         picture = next(w for w in windows if self.desktop.window_property(w, "WM_TRANSIENT_FOR") is None)
-        self.desktop.run("xdotool", "windowminimize", "--sync", picture)
-        self.assertTrue(wait_for(lambda: picture not in self.launcher_windows()), "the launcher was not minimised")
+        self.assertTrue(act_until(lambda: self.desktop.run("xdotool", "windowminimize", "--sync", picture, check=False),
+                                  lambda: picture not in self.launcher_windows()), "the launcher was not minimised")
 
         # The second copy asks the first to show its window, tells the player, and ends.
         second = self.start(home)
@@ -339,7 +339,9 @@ class SecondCopy(StoredDataTest):
                         "the first copy's window did not show")
         self.desktop.screenshot(os.path.join(artifacts_dir(), "stored-data-second-copy.png"))
         self.assertIsNone(second.poll(), "the message waits for the player")
-        self.desktop.press(box, "Return")
+        self.assertTrue(act_until_done(lambda: self.desktop.press(box, "Return"), lambda: second.poll() is not None,
+                                       20),
+                        "Enter did not end the second copy")
         self.assertEqual(second.wait(20), 0)
         self.assertEqual(len(self.site.logins()), first_run, "the second copy loaded a page")
 

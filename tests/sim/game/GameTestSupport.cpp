@@ -102,14 +102,18 @@ GameMachine::GameMachine(const Entries& entries) {
 }
 
 int GameMachine::Run(const std::function<void(CGameDialog&)>& body) {
-  game_ = std::make_unique<CGameDialog>(platform, GameContext{config, account, chat});
+  game_ = std::make_unique<CGameDialog>(platform, Context());
   game_->SetGameUrl(gameUrl);
+  return RunModal(*game_, [&] { body(*game_); });
+}
+
+int GameMachine::RunModal(Dialog& window, const std::function<void()>& body) {
   platform.Script([&] {
     platform.Desktop().Settle();
-    body(*game_);
-    if (!game_->ModalEnded()) game_->EndDialog(kIdCancel);
+    body();
+    if (!window.ModalEnded()) window.EndDialog(kIdCancel);
   });
-  return game_->DoModal();
+  return window.DoModal();
 }
 
 Point GameMachine::Centre(const Window& window) const {

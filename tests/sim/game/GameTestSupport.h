@@ -46,6 +46,9 @@ class GameMachine {
   // Runs the game window modally; `body` runs as the user's first action, and the window ends
   // after it unless it ended itself. Returns the modal result.
   int Run(const std::function<void(CGameDialog&)>& body);
+  // Runs another window of the game modally on this desktop, as Run does the game window.
+  int RunModal(Dialog& window, const std::function<void()>& body);
+  GameContext Context() { return GameContext{config, account, chat}; }
   // The window while it runs.
   CGameDialog& Game() const { return *game_; }
 
