@@ -17,12 +17,19 @@ std::optional<T> ReadLe(const uint8_t* data, size_t size, uint64_t offset) {
   return value;
 }
 
-// The 32-bit PE layout: the PE header's offset at 60, the section count 6 bytes into it, the
-// section table 248 bytes after it, 40-byte entries with the raw size at 16 and the raw
-// pointer at 20. The end is the last entry's pointer plus size, as the loader lays it out.
+// The PE layout: the PE header's offset at 60; in the file header after the signature, the
+// section count (at 6), the COFF symbol table's pointer and count (at 12 and 16) and the
+// optional header's size (at 20); the section table after the optional header, 40-byte entries
+// with the raw size at 16 and the raw pointer at 20. The image ends where its last section ends
+// as the loader lays it out (248 bytes after the PE header for a 32-bit image), or after the
+// symbol and string tables that an unstripped image carries behind its sections.
 constexpr uint64_t kPeHeaderOffsetAt = 60;
 constexpr uint64_t kSectionCountAt = 6;
-constexpr uint64_t kSectionTableAt = 248;
+constexpr uint64_t kSymbolTablePointerAt = 12;
+constexpr uint64_t kSymbolCountAt = 16;
+constexpr uint64_t kOptionalHeaderSizeAt = 20;
+constexpr uint64_t kFileHeaderEnd = 24;
+constexpr uint64_t kSymbolSize = 18;
 constexpr uint64_t kSectionEntrySize = 40;
 constexpr uint64_t kRawSizeAt = 16;
 constexpr uint64_t kRawPointerAt = 20;
@@ -41,13 +48,24 @@ std::optional<size_t> FindPeImageEnd(const uint8_t* data, size_t size) {
   if (!peOffset) return std::nullopt;
   const auto signature = ReadLe<uint32_t>(data, size, *peOffset);
   if (!signature || *signature != 0x00004550u) return std::nullopt;  // "PE\0\0"
-  const auto count = ReadLe<uint16_t>(data, size, uint64_t{*peOffset} + kSectionCountAt);
-  if (!count || *count == 0) return std::nullopt;
-  const uint64_t last = uint64_t{*peOffset} + kSectionTableAt + (uint64_t{*count} - 1) * kSectionEntrySize;
+  const uint64_t header = *peOffset;
+  const auto count = ReadLe<uint16_t>(data, size, header + kSectionCountAt);
+  const auto optionalSize = ReadLe<uint16_t>(data, size, header + kOptionalHeaderSizeAt);
+  if (!count || *count == 0 || !optionalSize) return std::nullopt;
+  const uint64_t last = header + kFileHeaderEnd + *optionalSize + (uint64_t{*count} - 1) * kSectionEntrySize;
   const auto rawSize = ReadLe<uint32_t>(data, size, last + kRawSizeAt);
   const auto rawPointer = ReadLe<uint32_t>(data, size, last + kRawPointerAt);
   if (!rawSize || !rawPointer) return std::nullopt;
-  const uint64_t end = uint64_t{*rawPointer} + *rawSize;
+  uint64_t end = uint64_t{*rawPointer} + *rawSize;
+  const auto symbols = ReadLe<uint32_t>(data, size, header + kSymbolTablePointerAt);
+  const auto symbolCount = ReadLe<uint32_t>(data, size, header + kSymbolCountAt);
+  if (symbols && symbolCount && *symbols != 0 && *symbols >= end) {
+    // The string table follows the symbols; its first four bytes are its whole size.
+    const uint64_t strings = uint64_t{*symbols} + uint64_t{*symbolCount} * kSymbolSize;
+    const auto stringsSize = ReadLe<uint32_t>(data, size, strings);
+    if (!stringsSize) return std::nullopt;
+    end = strings + std::max<uint64_t>(*stringsSize, 4);
+  }
   if (end > size) return std::nullopt;
   return static_cast<size_t>(end);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
+#include "platform/Platform.h"
 #include "skin/ImageEnd.h"
 #include "unit/support/ZipBuilder.h"
 
@@ -31,13 +32,13 @@ TEST(ImageEnd, BrokenHeadersAreNotImages) {
   peTableOutside[60] = '\xf0';  // PE header offset far past the end
   peTableOutside[61] = '\xff';
   std::string peSectionPastEnd = pe.substr(0, 3000);  // last section claims bytes that are not there
-  const auto self = *ReadWholeFile("/proc/self/exe");
-  std::string elfCut = self.substr(0, self.size() / 2);  // section headers are at the end
+  const std::string self = ReadWholeFile(Platform::RunningProgramPath()).value_or("");
+  std::string selfCut = self.substr(0, self.size() / 2);  // ELF section headers, PE symbols are at the end
   const std::vector<std::pair<const char*, std::string>> cases = {{"empty", ""},
                                                                   {"text", "hello, not an executable"},
                                                                   {"pe table outside", peTableOutside},
                                                                   {"pe section past end", peSectionPastEnd},
-                                                                  {"elf cut in half", elfCut},
+                                                                  {"this program cut in half", selfCut},
                                                                   {"elf magic only",
                                                                    "\x7f"
                                                                    "ELF"}};

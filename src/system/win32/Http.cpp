@@ -8,7 +8,11 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "system/win32/WideText.h"
 
@@ -30,6 +34,48 @@ class Internet {
 
  private:
   HINTERNET handle_;
+};
+
+// Ends a request that runs past its deadline or is cancelled, also while a blocking call waits:
+// closing a request's handle from another thread makes the call that waits on it fail at once.
+class Watchdog {
+ public:
+  Watchdog(HINTERNET request, Clock::time_point deadline, const std::atomic<bool>* cancel)
+      : request_(request), thread_([this, deadline, cancel] { Watch(deadline, cancel); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  // Whether the watchdog closed the request (which its owner then must not close again).
+  bool Fired() const { return fired_.load(); }
+
+ private:
+  void Watch(Clock::time_point deadline, const std::atomic<bool>* cancel) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      const bool cancelled = cancel != nullptr && cancel->load();
+      if (cancelled || Clock::now() >= deadline) {
+        fired_ = true;
+        WinHttpCloseHandle(request_);
+        return;
+      }
+      const auto step = std::min<Clock::duration>(deadline - Clock::now(), std::chrono::milliseconds(20));
+      if (wake_.wait_for(lock, step, [this] { return done_; })) return;
+    }
+  }
+
+  HINTERNET request_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
 };
 
 int Bounded(long long milliseconds) { return static_cast<int>(std::clamp<long long>(milliseconds, 1, 0x7fffffff)); }
@@ -57,18 +103,67 @@ bool BodyIsDelimited(HINTERNET request) {
   return encoding->find(L"chunked") != std::wstring::npos;
 }
 
+std::optional<uint64_t> ContentLength(HINTERNET request) {
+  const std::optional<std::wstring> text = Header(request, WINHTTP_QUERY_CONTENT_LENGTH);
+  if (!text || text->empty() || text->size() > 19) return std::nullopt;
+  uint64_t value = 0;
+  for (const wchar_t c : *text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - L'0');
+  }
+  return value;
+}
+
+// Sends the request and reads the answer into the receiver.
+HttpResult Exchange(HINTERNET request, const HttpOptions& options, HttpReceiver& receiver) {
+  DWORD noCookies = WINHTTP_DISABLE_COOKIES;
+  WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
+  if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+      !WinHttpReceiveResponse(request, nullptr)) {
+    return HttpResult::kFailed;
+  }
+
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+                           &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+    return HttpResult::kFailed;
+  }
+  if (options.requireDelimitedBody && !BodyIsDelimited(request)) return HttpResult::kFailed;
+  try {
+    if (!receiver.OnStatus(static_cast<int>(status))) return HttpResult::kStopped;
+  } catch (...) {
+    return HttpResult::kFailed;
+  }
+
+  // A body that ends before its announced length was cut off on the way.
+  const std::optional<uint64_t> length = ContentLength(request);
+  uint64_t received = 0;
+  std::string buffer(64 * 1024, '\0');
+  for (;;) {
+    DWORD n = 0;
+    if (!WinHttpReadData(request, buffer.data(), static_cast<DWORD>(buffer.size()), &n)) {
+      return HttpResult::kFailed;
+    }
+    if (n == 0) return length && received != *length ? HttpResult::kFailed : HttpResult::kComplete;
+    if (n > options.maxBodyBytes - std::min(received, options.maxBodyBytes)) {
+      return HttpResult::kFailed;  // over the bound: the request fails, no shortened body is kept
+    }
+    received += n;
+    try {
+      if (!receiver.OnBody(std::string_view(buffer.data(), n))) return HttpResult::kStopped;
+    } catch (...) {
+      return HttpResult::kFailed;
+    }
+  }
+}
+
 }  // namespace
 
 HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceiver& receiver) {
   const std::optional<UrlParts> parts = SplitUrl(url);
   if (!parts) return HttpResult::kBadUrl;
   const auto started = Clock::now();
-  const auto cancelled = [&] { return options.cancel != nullptr && options.cancel->load(); };
-  const auto leftMs = [&] {
-    if (options.totalTimeoutMs <= 0) return 0x7fffffffLL;
-    return static_cast<long long>(options.totalTimeoutMs) -
-           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-  };
 
   Internet session(WinHttpOpen(win32::Wide(options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
@@ -89,49 +184,19 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceive
   // The object goes out as the caller wrote it: WinHTTP neither escapes nor unescapes it.
   const DWORD flags = (parts->scheme == "https" ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                       WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-  Internet request(WinHttpOpenRequest(connection.get(), L"GET", win32::Wide(parts->object).c_str(), nullptr,
-                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-  if (!request) return HttpResult::kFailed;
-  DWORD noCookies = WINHTTP_DISABLE_COOKIES;
-  WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-      !WinHttpReceiveResponse(request.get(), nullptr)) {
-    return HttpResult::kFailed;
+  HINTERNET handle = WinHttpOpenRequest(connection.get(), L"GET", win32::Wide(parts->object).c_str(), nullptr,
+                                        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
+  if (handle == nullptr) return HttpResult::kFailed;
+  const auto deadline = options.totalTimeoutMs > 0 ? started + std::chrono::milliseconds(options.totalTimeoutMs)
+                                                   : Clock::time_point::max();
+  HttpResult result = HttpResult::kFailed;
+  {
+    Watchdog watchdog(handle, deadline, options.cancel);
+    result = Exchange(handle, options, receiver);
+    if (watchdog.Fired()) return HttpResult::kFailed;
   }
-  if (cancelled() || leftMs() <= 0) return HttpResult::kFailed;
-
-  DWORD status = 0;
-  DWORD size = sizeof status;
-  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-    return HttpResult::kFailed;
-  }
-  if (options.requireDelimitedBody && !BodyIsDelimited(request.get())) return HttpResult::kFailed;
-  try {
-    if (!receiver.OnStatus(static_cast<int>(status))) return HttpResult::kStopped;
-  } catch (...) {
-    return HttpResult::kFailed;
-  }
-
-  uint64_t received = 0;
-  std::string buffer(64 * 1024, '\0');
-  for (;;) {
-    if (cancelled() || leftMs() <= 0) return HttpResult::kFailed;
-    DWORD n = 0;
-    if (!WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n)) {
-      return HttpResult::kFailed;
-    }
-    if (n == 0) return HttpResult::kComplete;
-    if (n > options.maxBodyBytes - std::min(received, options.maxBodyBytes)) {
-      return HttpResult::kFailed;  // over the bound: the request fails, no shortened body is kept
-    }
-    received += n;
-    try {
-      if (!receiver.OnBody(std::string_view(buffer.data(), n))) return HttpResult::kStopped;
-    } catch (...) {
-      return HttpResult::kFailed;
-    }
-  }
+  WinHttpCloseHandle(handle);
+  return result;
 }
 
 }  // namespace mc

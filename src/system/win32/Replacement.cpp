@@ -8,54 +8,57 @@
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "system/win32/ReplacementStart.h"
 #include "system/win32/WideText.h"
 
 namespace mc {
 namespace {
 
 constexpr std::string_view kScriptSuffix = ".cmd";
-// The script's path travels in the environment, quotes and all: the interpreter's own reading
-// of a command line cannot then split it or take its parentheses or ampersands for syntax.
-constexpr const wchar_t* kScriptVariable = L"MC_REPLACEMENT_SCRIPT";
 
-// A `set "name=value"` line. Windows paths hold no double quote; a percent sign is doubled so
-// that the line's own expansion gives it back.
-std::string SetLine(std::string_view name, std::string_view value) {
-  std::string line = "set \"";
-  line.append(name).append("=");
-  for (const char c : value) line += c == '%' ? std::string("%%") : std::string(1, c);
-  return line + "\"\r\n";
-}
-
-std::string ScriptText(const ReplacementPlan& plan, Platform::AfterReplacement after) {
+// The paths come from the environment the program hands the interpreter (UTF-16, whatever the
+// console's code page), never from the script's own bytes; a script started without them does
+// nothing.
+std::string ScriptText(Platform::AfterReplacement after) {
   const bool startProgram = after == Platform::AfterReplacement::kStartProgram;
-  return "@echo off\r\n"
-         "rem Puts a program's update in its place; written by the program, which starts it and then\r\n"
-         "rem ends, at once or when the player closes it. UTF-8 from the next line on.\r\n"
-         "chcp 65001 >nul\r\n"
-         "setlocal DisableDelayedExpansion\r\n" +
-         SetLine("installed", plan.installed) + SetLine("downloaded", plan.downloaded) +
-         SetLine("backup", plan.backup) + SetLine("check", plan.startCheckArgument) +
-         "set \"ending=%~1\"\r\n"
-         "rem Only a process number is waited for.\r\n"
-         "echo(%ending%| findstr /r /x \"[1-9][0-9]*\" >nul || set \"ending=\"\r\n"
-         ":wait\r\n"
-         "if defined ending (\r\n"
-         "  tasklist /fi \"PID eq %ending%\" /fo csv /nh 2>nul | find \"\"\"%ending%\"\"\" >nul && (\r\n"
-         "    ping -n 2 127.0.0.1 >nul\r\n"
-         "    goto wait\r\n"
-         "  )\r\n"
-         ")\r\n"
-         "rem The new program must start in its place and end well, or the old one comes back.\r\n"
-         "move /y \"%installed%\" \"%backup%\" >nul || goto done\r\n"
-         "move /y \"%downloaded%\" \"%installed%\" >nul || goto restore\r\n"
-         "\"%installed%\" \"%check%\" <nul >nul 2>&1 || goto restore\r\n"
-         "goto done\r\n"
-         ":restore\r\n"
-         "move /y \"%backup%\" \"%installed%\" >nul\r\n"
-         ":done\r\n"
-         "if exist \"%downloaded%\" del /f /q \"%downloaded%\" >nul 2>&1\r\n" +
-         (startProgram ? "start \"\" \"%installed%\"\r\n" : "");
+  const std::string body =
+      "@echo off\r\n"
+      "rem Puts a program's update in its place; written by the program, which starts it and then\r\n"
+      "rem ends, at once or when the player closes it.\r\n"
+      "setlocal DisableDelayedExpansion\r\n"
+      "if not defined MC_INSTALLED goto end\r\n"
+      "if not defined MC_DOWNLOADED goto end\r\n"
+      "if not defined MC_BACKUP goto end\r\n"
+      "if not defined MC_CHECK goto end\r\n"
+      "set \"ending=%~1\"\r\n"
+      "rem Only a process number other than 0 is waited for, and only while the system lists\r\n"
+      "rem it; loops read output, never an error level a command may leave unset.\r\n"
+      "for /f \"delims=0123456789\" %%c in (\"%ending%.\") do if not \"%%c\"==\".\" set \"ending=\"\r\n"
+      "if \"%ending%\"==\"0\" set \"ending=\"\r\n"
+      ":wait\r\n"
+      "set \"alive=\"\r\n"
+      "if defined ending for /f \"tokens=2 delims=,\" %%p in ('tasklist /fi \"PID eq %ending%\" /fo csv /nh 2^>nul')"
+      " do if \"%%~p\"==\"%ending%\" set \"alive=1\"\r\n"
+      "if defined alive (\r\n"
+      "  ping -n 2 127.0.0.1 >nul\r\n"
+      "  goto wait\r\n"
+      ")\r\n"
+      "rem The new program must start in its place and end well, or the old one comes back. Each\r\n"
+      "rem step is judged by the files it leaves, not by an error level a command may not set.\r\n"
+      "move /y \"%MC_INSTALLED%\" \"%MC_BACKUP%\" >nul 2>&1\r\n"
+      "if exist \"%MC_INSTALLED%\" goto done\r\n"
+      "if not exist \"%MC_BACKUP%\" goto done\r\n"
+      "move /y \"%MC_DOWNLOADED%\" \"%MC_INSTALLED%\" >nul 2>&1\r\n"
+      "if not exist \"%MC_INSTALLED%\" goto restore\r\n"
+      "\"%MC_INSTALLED%\" \"%MC_CHECK%\" <nul >nul 2>&1\r\n"
+      "if errorlevel 1 goto restore\r\n"
+      "goto done\r\n"
+      ":restore\r\n"
+      "if exist \"%MC_INSTALLED%\" del /f /q \"%MC_INSTALLED%\" >nul 2>&1\r\n"
+      "move /y \"%MC_BACKUP%\" \"%MC_INSTALLED%\" >nul 2>&1\r\n"
+      ":done\r\n"
+      "if exist \"%MC_DOWNLOADED%\" del /f /q \"%MC_DOWNLOADED%\" >nul 2>&1\r\n";
+  return body + (startProgram ? "start \"\" \"%MC_INSTALLED%\"\r\n" : "") + ":end\r\n";
 }
 
 std::string CommandInterpreter() {
@@ -76,16 +79,31 @@ std::string Platform::ReplacementScriptFileName(std::string_view stem) const {
 bool Platform::WriteReplacement(const ReplacementPlan& plan, unsigned /*startCheckTimeoutMs*/,
                                 AfterReplacement after) const {
   if (!plan.IsComplete()) return false;
-  if (WriteWholeFile(plan.script, ScriptText(plan, after), 0644)) return true;
+  if (WriteWholeFile(plan.script, ScriptText(after), 0644)) return true;
   RemoveFile(plan.script);  // a script cut short must not be run later by anyone
   return false;
 }
 
+std::vector<std::string> win32::ReplacementCommand(const ReplacementPlan& plan, unsigned ending, std::string* program) {
+  const std::pair<const wchar_t*, std::string> values[] = {
+      {L"MC_REPLACEMENT_SCRIPT", "\"" + plan.script + "\""},
+      {L"MC_INSTALLED", plan.installed},
+      {L"MC_DOWNLOADED", plan.downloaded},
+      {L"MC_BACKUP", plan.backup},
+      {L"MC_CHECK", plan.startCheckArgument},
+  };
+  for (const auto& [name, value] : values) {
+    if (!SetEnvironmentVariableW(name, win32::Wide(value).c_str())) return {};
+  }
+  *program = CommandInterpreter();
+  return {"/d", "/c", "call", "%MC_REPLACEMENT_SCRIPT%", std::to_string(ending)};
+}
+
 bool Platform::StartReplacement(const ReplacementPlan& plan) {
-  const std::wstring quoted = L"\"" + win32::Wide(plan.script) + L"\"";
-  if (!SetEnvironmentVariableW(kScriptVariable, quoted.c_str())) return false;
-  return StartHiddenIdle(CommandInterpreter(),
-                         {"/d", "/c", "call", "%MC_REPLACEMENT_SCRIPT%", std::to_string(GetCurrentProcessId())});
+  if (!plan.IsComplete()) return false;
+  std::string program;
+  const std::vector<std::string> args = win32::ReplacementCommand(plan, GetCurrentProcessId(), &program);
+  return !args.empty() && StartHiddenIdle(program, args);
 }
 
 }  // namespace mc

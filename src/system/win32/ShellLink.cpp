@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <objidl.h>
 #include <shlguid.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include "system/win32/WideText.h"
@@ -57,8 +58,15 @@ std::optional<std::string> ReadShellLink(const std::string& linkPath) {
       FAILED(file->Load(Wide(linkPath).c_str(), STGM_READ))) {
     return std::nullopt;
   }
+  // The item list names the target in UTF-16 wherever the link was written; the plain path
+  // field may hold it in the ANSI code page only.
   wchar_t target[MAX_PATH * 4] = {};
-  if (FAILED(link->GetPath(target, static_cast<int>(std::size(target)), nullptr, SLGP_RAWPATH)) || target[0] == 0) {
+  PIDLIST_ABSOLUTE items = nullptr;
+  const bool fromItems = SUCCEEDED(link->GetIDList(&items)) && items != nullptr &&
+                         SHGetPathFromIDListEx(items, target, static_cast<DWORD>(std::size(target)), GPFIDL_DEFAULT);
+  CoTaskMemFree(items);
+  if (!fromItems &&
+      (FAILED(link->GetPath(target, static_cast<int>(std::size(target)), nullptr, SLGP_RAWPATH)) || target[0] == 0)) {
     return std::nullopt;
   }
   return Narrow(target);

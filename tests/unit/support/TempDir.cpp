@@ -33,6 +33,10 @@ TempDir::TempDir() {
   throw std::runtime_error("no temporary folder could be made");
 }
 
+std::string TempDir::operator/(const std::string& name) const {
+  return ToUtf8((FromUtf8(path_) / FromUtf8(name)).make_preferred());
+}
+
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(FromUtf8(path_), ec);
@@ -42,7 +46,7 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
   const std::filesystem::path path = FromUtf8(path_) / FromUtf8(name);
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
-  return ToUtf8(path);
+  return ToUtf8(std::filesystem::path(path).make_preferred());
 }
 
 }  // namespace mc::test

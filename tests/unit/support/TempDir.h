@@ -13,7 +13,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // `name` below the folder, written with the system's separator ('/' in `name` included), as
+  // the program writes the paths it joins.
+  std::string operator/(const std::string& name) const;
   // Writes `bytes` to the relative `name`, making folders on the way.
   std::string Write(const std::string& name, const std::string& bytes) const;
 

@@ -55,7 +55,9 @@ std::string MakePeImage(size_t bodySize) {
   const uint32_t pe = 0x80;
   put32(60, pe);
   put32(pe, 0x00004550);
-  put16(pe + 6, 3);  // three sections
+  put16(pe + 6, 3);     // three sections
+  put16(pe + 20, 224);  // a 32-bit optional header
+  put16(pe + 24, 0x10b);
   // Section table 248 bytes after the PE header; the last entry decides where the image ends.
   const uint32_t table = pe + 248;
   put32(table + 0 * 40 + 20, 0x400);
