@@ -195,7 +195,7 @@ bool WebBrowserHost::IsTopFrame(IDispatch* frame) const {
   ComPtr<IUnknown> frameIdentity;
   ComPtr<IUnknown> browserIdentity;
   return SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&frameIdentity))) && SUCCEEDED(browser_.As(&browserIdentity)) &&
-         frameIdentity == browserIdentity;
+         frameIdentity.Get() == browserIdentity.Get();  // mingw's ComPtr has no ==: it would compare as bools
 }
 
 // A document of another host gets an external object of its own; the old one keeps answering

@@ -41,9 +41,11 @@ class WebBrowserHost final : public BrowserPeer, private BrowserSiteEvents {
   void ShowErrorPage(const std::string& htmlUtf8, const std::u16string& url) override;
   void LeavePageFullScreen() override;
 
-  // The engine's control, for what the peer does not wrap; also the container's own view of it.
+  // The engine's control, for what the peer does not wrap, and the container's objects as the
+  // engine holds them: its client site and its event connection.
   IWebBrowser2* Browser() const { return browser_.Get(); }
   IOleClientSite* ClientSite() const { return site_.Get(); }
+  IDispatch* EventsSink() const { return sink_.Get(); }
 
  private:
   WebBrowserHost(BrowserControl& control, HWND container);
