@@ -55,6 +55,7 @@ HWND EngineOnSimPlatform::ContainerOf(const BrowserControl& control) const {
 
 Status RecordingExternal::Invoke(int32_t id, const ScriptArgs& args) {
   calls.push_back({id, args});
+  if (onCall) onCall();
   return Status::kOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@ class RecordingExternal final : public ClientCall {
   };
   Status Invoke(int32_t id, const ScriptArgs& args) override;
   std::vector<Call> calls;
+  std::function<void()> onCall;  // after the call is kept
 
  protected:
   std::span<const ScriptMethod> Methods() const override;

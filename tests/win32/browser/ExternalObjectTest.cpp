@@ -186,5 +186,20 @@ TEST_F(ExternalObjectTest, CallsAfterTheHostOrControlHasGoneFail) {
   EXPECT_EQ(Describe(external.calls[0].args), "i2");
 }
 
+// The program may end the control from inside the page's call (a command that closes the game):
+// the engine, still in the middle of running the page's script, is closed once the call is over.
+TEST_F(ExternalObjectTest, ACallThatEndsTheControlClosesTheEngineAfterIt) {
+  const ComPtr<IDispatch> object = PageExternal();
+  ASSERT_NE(object.Get(), nullptr);
+  JScriptRunner script(object.Get());
+  const HWND container = platform.ContainerOf(control);
+  ASSERT_NE(GetWindow(container, GW_CHILD), nullptr);
+  external.onCall = [&] { control.DestroyWindow(); };
+  EXPECT_EQ(script.Run(u"external.JsCallClient(1); external.JsCallClient(2)"), u"error");
+  EXPECT_EQ(external.calls.size(), 1u);
+  EXPECT_NE(GetWindow(container, GW_CHILD), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return GetWindow(container, GW_CHILD) == nullptr; }));
+}
+
 }  // namespace
 }  // namespace mc::test

@@ -4,6 +4,7 @@
 
 #include <oleauto.h>
 
+#include "backends/win32/browser/NextTurn.h"
 #include "backends/win32/browser/ProcessAudio.h"
 #include "backends/win32/browser/Win32BrowserPeer.h"
 #include "platform/Codepage.h"
@@ -106,25 +107,32 @@ bool WebBrowserHost::Start() {
   return true;
 }
 
+// The control may go from inside one of the engine's own calls (an event, a call of page
+// script), which the engine has yet to return from: from now on nothing reaches the control, and
+// the engine is closed and let go once the thread's message loop turns again.
 WebBrowserHost::~WebBrowserHost() {
   alive_.reset();
   if (muted_) MuteProcessAudio(false);
-  if (eventsCookie_ != 0) events_->Unadvise(eventsCookie_);
   if (sink_) sink_->Detach();
   if (site_) site_->Detach();
-  if (browser_) browser_->Stop();
-  if (ole_) {
-    ole_->Close(OLECLOSE_NOSAVE);
-    ole_->SetClientSite(nullptr);
-  }
-  // Every reference goes before the apartment's last use ends.
-  external_.Reset();
-  events_.Reset();
-  browser_.Reset();
-  ole_.Reset();
-  sink_.Reset();
-  site_.Reset();
-  if (oleStarted_) OleUninitialize();
+  RunOnNextTurn([ole = std::move(ole_), browser = std::move(browser_), events = std::move(events_),
+                 cookie = eventsCookie_, sink = std::move(sink_), site = std::move(site_),
+                 external = std::move(external_), oleStarted = oleStarted_]() mutable {
+    if (cookie != 0) events->Unadvise(cookie);
+    if (browser) browser->Stop();
+    if (ole) {
+      ole->Close(OLECLOSE_NOSAVE);
+      ole->SetClientSite(nullptr);
+    }
+    // Every reference goes before the apartment's last use ends.
+    external.Reset();
+    events.Reset();
+    browser.Reset();
+    ole.Reset();
+    sink.Reset();
+    site.Reset();
+    if (oleStarted) OleUninitialize();
+  });
 }
 
 void WebBrowserHost::Navigate(const std::u16string& url) {
