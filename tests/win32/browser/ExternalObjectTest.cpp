@@ -157,6 +157,17 @@ TEST_F(ExternalObjectTest, CallsBeyondTheLimitsNeverReachTheHost) {
   EXPECT_TRUE(external.calls.empty());
 }
 
+// Pages test for a method before they call it, and may call it through a variable.
+TEST_F(ExternalObjectTest, AMethodReadAsAValueCallsIt) {
+  const ComPtr<IDispatch> object = PageExternal();
+  ASSERT_NE(object.Get(), nullptr);
+  JScriptRunner script(object.Get());
+  EXPECT_EQ(script.Run(u"if (!external.JsCallClient) throw 1; var call = external.JsCallClient; call(5, 'x')"), u"ok");
+  ASSERT_EQ(external.calls.size(), 1u);
+  EXPECT_EQ(external.calls[0].id, RecordingExternal::kJsCallClient);
+  EXPECT_EQ(Describe(external.calls[0].args), "i5 s1:x");
+}
+
 TEST_F(ExternalObjectTest, PageGetsUndefinedBack) {
   const ComPtr<IDispatch> object = PageExternal();
   ASSERT_NE(object.Get(), nullptr);

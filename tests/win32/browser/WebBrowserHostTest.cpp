@@ -106,6 +106,7 @@ TEST_F(WebBrowserHostTest, TheEngineFillsTheControlsWindowAndFollowsItsSize) {
 TEST_F(WebBrowserHostTest, NavigationsAskTheControlFirstAndACancelStopsThem) {
   EXPECT_EQ(control.GetDocument(), nullptr);
   control.Navigate(kUnreachable);
+  EXPECT_TRUE(window.Saw("before", kUnreachable));  // before Navigate returns, as the engine asks
   ASSERT_TRUE(WaitFor([&] { return !control.failedLoads.empty(); }));
   EXPECT_EQ(window.seen, (std::vector<EventWindow::Seen>{{"before", kUnreachable}}));
   EXPECT_EQ(control.failedLoads, std::vector<std::u16string>{kUnreachable});

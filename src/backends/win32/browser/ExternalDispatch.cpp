@@ -4,11 +4,36 @@
 
 #include <oleauto.h>
 
+#include <wrl/client.h>
+
 #include <cwchar>
 
 #include "backends/win32/browser/ScriptCallArguments.h"
 
 namespace mc {
+namespace {
+
+// One method of the external object as a value: script calls it as the object's default member.
+class MethodObject final : public UntypedDispatch {
+ public:
+  MethodObject(ExternalDispatch& owner, DISPID method) : owner_(&owner), method_(method) {}
+
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
+    for (UINT i = 0; ids != nullptr && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO* exception, UINT* argError) override {
+    if (id != DISPID_VALUE || (flags & DISPATCH_METHOD) == 0) return DISP_E_MEMBERNOTFOUND;
+    return owner_->Invoke(method_, riid, locale, DISPATCH_METHOD, params, result, exception, argError);
+  }
+
+ private:
+  Microsoft::WRL::ComPtr<ExternalDispatch> owner_;
+  DISPID method_;
+};
+
+}  // namespace
 
 ExternalDispatch* ExternalDispatch::Make(std::vector<std::u16string> methodNames, Call call) {
   return new ExternalDispatch(std::move(methodNames), std::move(call));
@@ -41,8 +66,13 @@ HRESULT ExternalDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPP
   if (result != nullptr) VariantInit(result);
   if (argError != nullptr) *argError = 0;
   if (id < 1 || static_cast<size_t>(id) > methodNames_.size()) return DISP_E_MEMBERNOTFOUND;
-  // Methods only: reading or setting one as a property is no call.
-  if ((flags & DISPATCH_METHOD) == 0) return DISP_E_MEMBERNOTFOUND;
+  if ((flags & DISPATCH_METHOD) == 0) {
+    // The page's methods cannot be replaced.
+    if (flags != DISPATCH_PROPERTYGET || result == nullptr) return DISP_E_MEMBERNOTFOUND;
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = new MethodObject(*this, id);
+    return S_OK;
+  }
   if (!call_) return DISP_E_MEMBERNOTFOUND;
   const std::u16string& method = methodNames_[static_cast<size_t>(id) - 1];
   std::optional<std::vector<ScriptValue>> callOrder = ReadScriptCallArguments(method, params);

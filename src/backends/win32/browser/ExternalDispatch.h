@@ -15,16 +15,14 @@ namespace mc {
 // of the control's document host, matched case-sensitively as script spells them. A method call
 // is checked (ReadScriptCallArguments) and handed to `call`; a call that breaks the limits never
 // gets there and fails in the page with an error, as does a name the host does not have. The
-// seam gives page script no result, so every answered call returns undefined.
+// seam gives page script no result, so every answered call returns undefined. A method read as
+// a property is an object that calls it, so that a page can test for it before it calls.
 class ExternalDispatch final : public UntypedDispatch {
  public:
   using Call = std::function<ScriptCallOutcome(std::u16string_view method, std::vector<ScriptValue> callOrder)>;
 
   // With one reference, which the caller owns.
   static ExternalDispatch* Make(std::vector<std::u16string> methodNames, Call call);
-
-  // The object stops answering: for a page that outlives its host.
-  void Disconnect() { call_ = nullptr; }
 
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
