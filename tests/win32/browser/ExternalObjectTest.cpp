@@ -68,11 +68,22 @@ class ExternalObjectTest : public ::testing::Test {
     return object;
   }
 
+  // JScript with the page's window.external as `external`; null when the page has none.
+  JScriptRunner* PageScript() {
+    const ComPtr<IDispatch> object = PageExternal();
+    if (object.Get() == nullptr) return nullptr;
+    script_ = std::make_unique<JScriptRunner>(object.Get());
+    return script_->Started() ? script_.get() : nullptr;
+  }
+
   EngineOnSimPlatform platform;
   EventWindow window{platform};
   RecordingControl control{platform};
   RecordingExternal external;
   TestDocHost docHost;
+
+ private:
+  std::unique_ptr<JScriptRunner> script_;
 };
 
 // Script that makes a text of `units` x's in the page.
@@ -82,10 +93,9 @@ std::u16string Text(size_t units) {
 }
 
 TEST_F(ExternalObjectTest, CallsReachTheHostWithTheirValuesInCallOrder) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
-  ASSERT_TRUE(script.Started());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   const std::string text4096 = "s4096:" + std::string(4096, 'x');
   struct Case {
     std::u16string call;
@@ -120,9 +130,9 @@ TEST_F(ExternalObjectTest, CallsReachTheHostWithTheirValuesInCallOrder) {
 }
 
 TEST_F(ExternalObjectTest, TheMostArgumentsArePassedAndOneMoreIsRefused) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   std::u16string list64;
   for (int i = 0; i < 64; ++i) list64 += i == 0 ? u"0" : u",0";
   EXPECT_EQ(script.Run(u"external.JsCallClient(" + list64 + u")"), u"ok");
@@ -134,9 +144,9 @@ TEST_F(ExternalObjectTest, TheMostArgumentsArePassedAndOneMoreIsRefused) {
 }
 
 TEST_F(ExternalObjectTest, CallsBeyondTheLimitsNeverReachTheHost) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   // Texts that together pass the most a call may hand over, each too long to be read anyway:
   // measured before anything is copied.
   std::u16string bulky = u"var t = " + Text(17000) + u"; external.JsCallClient(t";
@@ -159,9 +169,9 @@ TEST_F(ExternalObjectTest, CallsBeyondTheLimitsNeverReachTheHost) {
 
 // Pages test for a method before they call it, and may call it through a variable.
 TEST_F(ExternalObjectTest, AMethodReadAsAValueCallsIt) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   EXPECT_EQ(script.Run(u"if (!external.JsCallClient) throw 1; var call = external.JsCallClient; call(5, 'x')"), u"ok");
   ASSERT_EQ(external.calls.size(), 1u);
   EXPECT_EQ(external.calls[0].id, RecordingExternal::kJsCallClient);
@@ -169,9 +179,9 @@ TEST_F(ExternalObjectTest, AMethodReadAsAValueCallsIt) {
 }
 
 TEST_F(ExternalObjectTest, PageGetsUndefinedBack) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   EXPECT_EQ(script.Evaluate(u"typeof external.JsCallClient(1)"), u"undefined");
   EXPECT_EQ(external.calls.size(), 1u);
 }
@@ -184,9 +194,9 @@ TEST_F(ExternalObjectTest, AHostWithoutExternalGivesThePageNone) {
 // A page keeps its window.external as long as it likes; once the control's host or the control
 // itself has gone, calls fail in the page and reach nothing.
 TEST_F(ExternalObjectTest, CallsAfterTheHostOrControlHasGoneFail) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   control.SetHostHandler(nullptr);
   EXPECT_EQ(script.Run(u"external.JsCallClient(1)"), u"error");
   control.SetHostHandler(&docHost);
@@ -200,9 +210,9 @@ TEST_F(ExternalObjectTest, CallsAfterTheHostOrControlHasGoneFail) {
 // The program may end the control from inside the page's call (a command that closes the game):
 // the engine, still in the middle of running the page's script, is closed once the call is over.
 TEST_F(ExternalObjectTest, ACallThatEndsTheControlClosesTheEngineAfterIt) {
-  const ComPtr<IDispatch> object = PageExternal();
-  ASSERT_NE(object.Get(), nullptr);
-  JScriptRunner script(object.Get());
+  JScriptRunner* page = PageScript();
+  ASSERT_NE(page, nullptr);
+  JScriptRunner& script = *page;
   const HWND container = platform.ContainerOf(control);
   ASSERT_NE(GetWindow(container, GW_CHILD), nullptr);
   external.onCall = [&] { control.DestroyWindow(); };
