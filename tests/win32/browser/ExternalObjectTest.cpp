@@ -167,23 +167,17 @@ TEST_F(ExternalObjectTest, CallsBeyondTheLimitsNeverReachTheHost) {
   EXPECT_TRUE(external.calls.empty());
 }
 
-// Pages test for a method before they call it, and may call it through a variable.
-TEST_F(ExternalObjectTest, AMethodReadAsAValueCallsIt) {
+// Pages test for a method before they call it, may call it through a variable, and get
+// undefined back.
+TEST_F(ExternalObjectTest, WhatThePageSeesOfAMethod) {
   JScriptRunner* page = PageScript();
   ASSERT_NE(page, nullptr);
-  JScriptRunner& script = *page;
-  EXPECT_EQ(script.Run(u"if (!external.JsCallClient) throw 1; var call = external.JsCallClient; call(5, 'x')"), u"ok");
-  ASSERT_EQ(external.calls.size(), 1u);
+  EXPECT_EQ(page->Run(u"if (!external.JsCallClient) throw 1; var call = external.JsCallClient; call(5, 'x')"), u"ok");
+  EXPECT_EQ(page->Evaluate(u"typeof external.getGsName('agent')"), u"undefined");
+  ASSERT_EQ(external.calls.size(), 2u);
   EXPECT_EQ(external.calls[0].id, RecordingExternal::kJsCallClient);
   EXPECT_EQ(Describe(external.calls[0].args), "i5 s1:x");
-}
-
-TEST_F(ExternalObjectTest, PageGetsUndefinedBack) {
-  JScriptRunner* page = PageScript();
-  ASSERT_NE(page, nullptr);
-  JScriptRunner& script = *page;
-  EXPECT_EQ(script.Evaluate(u"typeof external.JsCallClient(1)"), u"undefined");
-  EXPECT_EQ(external.calls.size(), 1u);
+  EXPECT_EQ(external.calls[1].id, RecordingExternal::kGetGsName);
 }
 
 TEST_F(ExternalObjectTest, AHostWithoutExternalGivesThePageNone) {
