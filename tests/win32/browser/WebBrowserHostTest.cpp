@@ -49,24 +49,25 @@ class WebBrowserHostTest : public ::testing::Test {
     V_DISPATCH(&v) = frame;
     return v;
   }
-  // A URL as the engine passes it: a VARIANT by reference holding the text.
-  VARIANT Url(const wchar_t* url) {
-    texts.push_back(std::make_unique<VARIANT>());
-    V_VT(texts.back().get()) = VT_BSTR;
-    V_BSTR(texts.back().get()) = SysAllocString(url);
+  // An argument as the engine passes most: a VARIANT by reference, kept until the test ends.
+  VARIANT ByReference(VARIANT value) {
+    held.push_back(std::make_unique<VARIANT>(value));
     VARIANT v;
     V_VT(&v) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&v) = texts.back().get();
+    V_VARIANTREF(&v) = held.back().get();
     return v;
   }
+  VARIANT Url(const wchar_t* url) {
+    VARIANT text;
+    V_VT(&text) = VT_BSTR;
+    V_BSTR(&text) = SysAllocString(url);
+    return ByReference(text);
+  }
   VARIANT Long(LONG number) {
-    texts.push_back(std::make_unique<VARIANT>());
-    V_VT(texts.back().get()) = VT_I4;
-    V_I4(texts.back().get()) = number;
-    VARIANT v;
-    V_VT(&v) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&v) = texts.back().get();
-    return v;
+    VARIANT value;
+    V_VT(&value) = VT_I4;
+    V_I4(&value) = number;
+    return ByReference(value);
   }
   static VARIANT Flag(VARIANT_BOOL* flag) {
     VARIANT v;
@@ -75,7 +76,7 @@ class WebBrowserHostTest : public ::testing::Test {
     return v;
   }
   void TearDown() override {
-    for (auto& text : texts) VariantClear(text.get());
+    for (auto& value : held) VariantClear(value.get());
   }
 
   EngineOnSimPlatform platform;
@@ -84,7 +85,7 @@ class WebBrowserHostTest : public ::testing::Test {
   WebBrowserHost* host = nullptr;
   ComPtr<IDocHostUIHandler> uiHandler;
   TestDocHost docHost;
-  std::vector<std::unique_ptr<VARIANT>> texts;
+  std::vector<std::unique_ptr<VARIANT>> held;
 };
 
 TEST_F(WebBrowserHostTest, TheEngineFillsTheControlsWindowAndFollowsItsSize) {
@@ -95,7 +96,7 @@ TEST_F(WebBrowserHostTest, TheEngineFillsTheControlsWindowAndFollowsItsSize) {
   GetClientRect(engine, &rect);
   EXPECT_EQ(rect.right - rect.left, 640);
   EXPECT_EQ(rect.bottom - rect.top, 480);
-  host->Resize(320, 200);
+  control.MoveWindow(Rect{0, 0, 320, 200});
   GetClientRect(engine, &rect);
   EXPECT_EQ(rect.right - rect.left, 320);
   EXPECT_EQ(rect.bottom - rect.top, 200);
