@@ -10,6 +10,7 @@
 #include "BrowserFixture.h"
 #include "WaitFor.h"
 #include "backends/win32/browser/ExternalDispatch.h"
+#include "backends/win32/browser/ProcessAudio.h"
 
 namespace mc::test {
 namespace {
@@ -208,6 +209,19 @@ TEST_F(WebBrowserHostTest, EngineEventsOfThePageAndItsFrames) {
   Fire(DISPID_WINDOWCLOSING, {child, Flag(&keep)});
   EXPECT_EQ(keep, VARIANT_TRUE);
   EXPECT_EQ(control.endedPages, std::vector<std::u16string>{u"http://game.example/"});
+}
+
+// The control has no sound of its own to silence: the process's is, while any control is muted.
+TEST_F(WebBrowserHostTest, TheProcessStaysSilentWhileAnyControlIsMuted) {
+  RecordingControl chat(platform);
+  ASSERT_TRUE(chat.CreateControl(Rect{0, 0, 100, 100}, &window, 8, true));
+  control.SetMuted(true);
+  control.SetMuted(true);
+  chat.SetMuted(true);
+  control.SetMuted(false);
+  EXPECT_TRUE(ProcessAudioHeldMuted());
+  chat.DestroyWindow();
+  EXPECT_FALSE(ProcessAudioHeldMuted());
 }
 
 // The program's own page stands in without the control hearing of it; the control's next

@@ -34,4 +34,6 @@ void MuteProcessAudio(bool muted) {
   if ((mutedHolders > 0) != wasMuted) SetSessionMute(mutedHolders > 0);
 }
 
+bool ProcessAudioHeldMuted() { return mutedHolders > 0; }
+
 }  // namespace mc

@@ -6,5 +6,7 @@ namespace mc {
 // at least one caller holds it silenced: each true is matched by a false. Nothing happens where
 // the system has no output device. For the user-interface thread.
 void MuteProcessAudio(bool muted);
+// Whether a caller holds the sound silenced now, whether or not there is a device to silence.
+bool ProcessAudioHeldMuted();
 
 }  // namespace mc
