@@ -158,7 +158,7 @@ TEST_F(WebBrowserHostTest, TheContextMenuIsTheDocumentHostsToDealWith) {
 
 // The events Wine's control never reaches without an HTML engine: only the top frame's make
 // the page's document and its ends; failures are what could not be loaded, not a server's
-// error status.
+// error status; the page's new windows are refused.
 TEST_F(WebBrowserHostTest, EngineEventsOfThePageAndItsFrames) {
   ComPtr<IDispatch> top;
   ASSERT_TRUE(SUCCEEDED(host->Browser()->QueryInterface(IID_PPV_ARGS(&top))));
@@ -200,6 +200,16 @@ TEST_F(WebBrowserHostTest, EngineEventsOfThePageAndItsFrames) {
     // The engine's own error page is left out where the control had its say.
     EXPECT_EQ(cancel, error.failed ? VARIANT_TRUE : VARIANT_FALSE);
   }
+
+  // A page's new windows would open outside the program.
+  VARIANT_BOOL refused = VARIANT_FALSE;
+  VARIANT none;
+  VariantInit(&none);
+  Fire(DISPID_NEWWINDOW3, {none, Flag(&refused), Long(0), Url(L"http://game.example/"), Url(L"http://ads.example/")});
+  EXPECT_EQ(refused, VARIANT_TRUE);
+  refused = VARIANT_FALSE;
+  Fire(DISPID_NEWWINDOW2, {none, Flag(&refused)});
+  EXPECT_EQ(refused, VARIANT_TRUE);
 
   // The page's script closes its window: the control keeps its view and hears the page ended.
   VARIANT_BOOL keep = VARIANT_FALSE;

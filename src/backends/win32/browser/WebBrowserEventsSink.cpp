@@ -38,12 +38,12 @@ long StatusOf(const DISPPARAMS* params, UINT expected) {
   return value != nullptr && V_VT(value) == VT_I4 ? V_I4(value) : E_FAIL;
 }
 
-// The event's last argument, the engine's VARIANT_BOOL that cancels what it reports.
-void SetCancel(const DISPPARAMS* params, UINT expected, bool cancel) {
-  if (params == nullptr || params->rgvarg == nullptr || params->cArgs != expected) return;
-  VARIANT& last = params->rgvarg[0];
-  if (V_VT(&last) == (VT_BYREF | VT_BOOL) && V_BOOLREF(&last) != nullptr) {
-    *V_BOOLREF(&last) = cancel ? VARIANT_TRUE : VARIANT_FALSE;
+// The engine's VARIANT_BOOL at `position` that cancels what the event reports.
+void SetCancel(const DISPPARAMS* params, UINT position, UINT expected, bool cancel) {
+  if (params == nullptr || params->rgvarg == nullptr || params->cArgs != expected || position >= expected) return;
+  VARIANT& flag = params->rgvarg[expected - 1 - position];
+  if (V_VT(&flag) == (VT_BYREF | VT_BOOL) && V_BOOLREF(&flag) != nullptr) {
+    *V_BOOLREF(&flag) = cancel ? VARIANT_TRUE : VARIANT_FALSE;
   }
 }
 
@@ -63,7 +63,7 @@ HRESULT WebBrowserEventsSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* 
   if (owner == nullptr) return S_OK;
   switch (id) {
     case DISPID_BEFORENAVIGATE2:  // (frame, url, flags, target frame name, post data, headers, cancel)
-      SetCancel(params, 7, owner->BeforeNavigate(FrameOf(params, 7), UrlOf(params, 7)));
+      SetCancel(params, 6, 7, owner->BeforeNavigate(FrameOf(params, 7), UrlOf(params, 7)));
       break;
     case DISPID_NAVIGATECOMPLETE2:  // (frame, url)
       owner->NavigateComplete(FrameOf(params, 2), UrlOf(params, 2));
@@ -72,10 +72,18 @@ HRESULT WebBrowserEventsSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* 
       owner->DocumentComplete(FrameOf(params, 2), UrlOf(params, 2));
       break;
     case DISPID_NAVIGATEERROR:  // (frame, url, target frame name, status code, cancel)
-      SetCancel(params, 5, owner->NavigateError(FrameOf(params, 5), UrlOf(params, 5), StatusOf(params, 5)));
+      SetCancel(params, 4, 5, owner->NavigateError(FrameOf(params, 5), UrlOf(params, 5), StatusOf(params, 5)));
       break;
     case DISPID_WINDOWCLOSING:  // (is child window, cancel)
-      SetCancel(params, 2, owner->PageClosing());
+      SetCancel(params, 1, 2, owner->PageClosing());
+      break;
+    // A page's new window (window.open, a link to another target) would open in the system's
+    // browser, outside the program: it is refused, as the other backends refuse it.
+    case DISPID_NEWWINDOW2:  // (new window, cancel)
+      SetCancel(params, 1, 2, true);
+      break;
+    case DISPID_NEWWINDOW3:  // (new window, cancel, flags, opener's address, address)
+      SetCancel(params, 1, 5, true);
       break;
     case DISPID_ONQUIT:
       owner->PageClosing();

@@ -7,7 +7,8 @@ namespace mc {
 class BrowserSiteEvents;
 
 // The control's DWebBrowserEvents2 connection: the engine's navigation events, read from their
-// DISPPARAMS and handed to the owner. Events the owner does not take are answered as handled.
+// DISPPARAMS and handed to the owner; new windows that pages ask for are refused here. Events the
+// owner does not take are answered as handled.
 class WebBrowserEventsSink final : public UntypedDispatch {
  public:
   // With one reference, which the caller owns.
