@@ -11,6 +11,7 @@
 #include "WaitFor.h"
 #include "backends/win32/browser/ExternalDispatch.h"
 #include "backends/win32/browser/ProcessAudio.h"
+#include "backends/win32/browser/Win32BrowserPeer.h"
 
 namespace mc::test {
 namespace {
@@ -219,6 +220,20 @@ TEST_F(WebBrowserHostTest, EngineEventsOfThePageAndItsFrames) {
   Fire(DISPID_WINDOWCLOSING, {child, Flag(&keep)});
   EXPECT_EQ(keep, VARIANT_TRUE);
   EXPECT_EQ(control.endedPages, std::vector<std::u16string>{u"http://game.example/"});
+}
+
+// The thread's message loop offers the page's keys to the engine that holds the window they
+// are for, and to no engine that has gone.
+TEST_F(WebBrowserHostTest, KeysGoToTheEngineHoldingTheirWindow) {
+  const HWND engine = GetWindow(platform.ContainerOf(control), GW_CHILD);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(WebBrowserHost::Holding(engine), host);
+  EXPECT_EQ(WebBrowserHost::Holding(GetDesktopWindow()), nullptr);
+  MSG key{engine, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  TranslateWin32BrowserKey(key);  // Wine's engine takes no key: what it does is Windows' to show
+  control.DestroyWindow();
+  EXPECT_EQ(WebBrowserHost::Holding(engine), nullptr);
+  EXPECT_FALSE(TranslateWin32BrowserKey(key));
 }
 
 // The control has no sound of its own to silence: the process's is, while any control is muted.

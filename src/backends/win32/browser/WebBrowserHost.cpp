@@ -4,6 +4,8 @@
 
 #include <oleauto.h>
 
+#include <vector>
+
 #include "backends/win32/browser/NextTurn.h"
 #include "backends/win32/browser/ProcessAudio.h"
 #include "backends/win32/browser/Win32BrowserPeer.h"
@@ -16,6 +18,9 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 constexpr char16_t kBlankPage[] = u"about:blank";
+
+// The hosts of this thread, for the keys its message loop hands over.
+thread_local std::vector<WebBrowserHost*> liveHosts;
 
 // A BSTR owned for the length of one call.
 class Bstr {
@@ -73,6 +78,24 @@ std::unique_ptr<BrowserPeer> CreateWin32BrowserPeer(BrowserControl& control, HWN
   return WebBrowserHost::Make(control, parent);
 }
 
+bool TranslateWin32BrowserKey(MSG& message) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  WebBrowserHost* host = WebBrowserHost::Holding(message.hwnd);
+  return host != nullptr && host->TranslateKey(message);
+}
+
+WebBrowserHost* WebBrowserHost::Holding(HWND window) {
+  for (WebBrowserHost* host : liveHosts) {
+    if (window == host->container_ || IsChild(host->container_, window)) return host;
+  }
+  return nullptr;
+}
+
+bool WebBrowserHost::TranslateKey(MSG& message) {
+  ComPtr<IOleInPlaceActiveObject> active;
+  return SUCCEEDED(ole_.As(&active)) && active->TranslateAccelerator(&message) == S_OK;
+}
+
 std::unique_ptr<WebBrowserHost> WebBrowserHost::Make(BrowserControl& control, HWND container) {
   if (container == nullptr || !IsWindow(container)) return nullptr;
   // The engine reads its mode once, when the process makes its first control.
@@ -81,6 +104,7 @@ std::unique_ptr<WebBrowserHost> WebBrowserHost::Make(BrowserControl& control, HW
   // Balanced in the destructor; a thread already in the multithreaded apartment cannot host it.
   host->oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
   if (!host->oleStarted_ || !host->Start()) return nullptr;
+  liveHosts.push_back(host.get());
   return host;
 }
 
@@ -111,6 +135,7 @@ bool WebBrowserHost::Start() {
 // script), which the engine has yet to return from: from now on nothing reaches the control, and
 // the engine is closed and let go once the thread's message loop turns again.
 WebBrowserHost::~WebBrowserHost() {
+  std::erase(liveHosts, this);
   alive_.reset();
   if (muted_) MuteProcessAudio(false);
   if (sink_) sink_->Detach();

@@ -47,6 +47,11 @@ class WebBrowserHost final : public BrowserPeer, private BrowserSiteEvents {
   IOleClientSite* ClientSite() const { return site_.Get(); }
   IDispatch* EventsSink() const { return sink_.Get(); }
 
+  // The host of this thread whose container holds `window`, or null.
+  static WebBrowserHost* Holding(HWND window);
+  // Offers a key message to the engine; true when it took it.
+  bool TranslateKey(MSG& message);
+
  private:
   WebBrowserHost(BrowserControl& control, HWND container);
   bool Start();
