@@ -36,7 +36,7 @@ LAYERS = [
 # Backends implement the interfaces and deliver the desktop's events to the toolkit's windows;
 # they may use the system's services and nothing above.
 BACKEND_USES = ["platform", "system", "toolkit"]
-BACKENDS = {"backends/gtk": BACKEND_USES, "backends/sim": BACKEND_USES}
+BACKENDS = {"backends/gtk": BACKEND_USES, "backends/sim": BACKEND_USES, "backends/win32": BACKEND_USES}
 # Folders beside src/ and the rooms of src/ they may include.
 OUTSIDE = {
     "tools": {"json", "platform", "system", "toolkit", "res", "skin"},
@@ -44,7 +44,7 @@ OUTSIDE = {
 }
 # Rooms of src/ whose code runs above the system seam: only backends and the system's services
 # include system or toolkit headers.
-BELOW_SEAM = {"system", "backends/gtk"}
+BELOW_SEAM = {"system", "backends/gtk", "backends/win32"}
 ALLOWED_LIBRARY_HEADERS = {"minizip/unzip.h", "SimpleIni.h"}
 # The project's libraries and the room each belongs to.
 LIBRARY_ROOMS = {
@@ -53,6 +53,7 @@ LIBRARY_ROOMS = {
     "mc_web": "web", "mc_update": "update", "mc_chat": "chat", "mc_launcher": "launcher", "mc_game": "game",
     "mc_game_page": "game", "mc_account_requests": "game", "mc_app": "app",
     "mc_sim": "backends/sim", "mc_gtk": "backends/gtk", "mc_desktop_platform": "backends/gtk",
+    "mc_win32_browser": "backends/win32",
     "mc_skintool": "tools", "demo_operator_core": "demo",
 }
 # The tests' own libraries: they may link anything; no project library links them.

@@ -27,7 +27,8 @@ scripts/build.sh build-release -DMC_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 
 # The Windows program from the same source, its tests under Wine (one wineserver for the run).
 scripts/windows-build.sh build-win -DMC_WERROR=ON
-(cd build-win && ctest --output-on-failure -j2) || { WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k; exit 1; }
+(cd build-win && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j2) ||
+  { WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k; exit 1; }
 WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k || true
 
 for fuzz in scripts/fuzz-*.sh; do "$fuzz"; done
