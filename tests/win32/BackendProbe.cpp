@@ -1,0 +1,264 @@
+// Drives the Win32 backend through one case for backend_test.py: `backend-probe CASE DONE_FILE`.
+// It prints what it sees, one fact a line, flushed at once, and keeps its windows up until the
+// driver has made DONE_FILE (the driver looks at the screen and sends input meanwhile).
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "backends/win32/Win32Api.h"
+#include "backends/win32/Win32Platform.h"
+#include "platform/Canvas.h"
+#include "platform/Codepage.h"
+#include "platform/DesktopPlatform.h"
+#include "toolkit/TrayIcon.h"
+#include "toolkit/Window.h"
+
+namespace mc {
+namespace {
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string RectText(const Rect& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+         std::to_string(r.bottom);
+}
+
+// A window whose handlers the case sets.
+class ProbeWindow : public Window {
+ public:
+  using Window::Window;
+  std::function<void(Canvas&)> paint;
+  std::function<void(int)> timer;
+  std::function<void(unsigned, uint64_t, uint64_t)> posted;
+  std::function<HitTest(Point)> hitTest;
+  std::function<void(SizingEdge, Rect&)> sizing;
+
+  bool Open(const Rect& rect, uint32_t style, uint32_t exStyle = 0) {
+    WindowParams params;
+    params.kind = WindowKind::kPopup;
+    params.rect = rect;
+    params.style = style;
+    params.exStyle = exStyle;
+    return Create(params, nullptr);
+  }
+
+ protected:
+  void OnPaint(Canvas& canvas) override {
+    if (paint) paint(canvas);
+  }
+  void OnTimer(int id) override {
+    if (timer) timer(id);
+  }
+  void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t lParam) override {
+    if (posted) posted(message, wParam, lParam);
+  }
+  HitTest OnNcHitTest(Point screen) override { return hitTest ? hitTest(screen) : HitTest::kClient; }
+  void OnNcLButtonDown(HitTest hit, Point) override {
+    if (const auto edge = SizingEdgeOf(hit)) BeginResizeDrag(*edge);
+  }
+  void OnSizing(SizingEdge edge, Rect& proposed) override {
+    if (sizing) sizing(edge, proposed);
+  }
+};
+
+bool FileExists(const std::string& unixPath) {
+  std::wstring path = L"Z:";
+  for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs the message loop until the driver has made `doneFile`.
+void RunUntilDone(Win32Platform& platform, const std::string& doneFile) {
+  bool done = false;
+  ProbeWindow watcher(platform);
+  watcher.Open(Rect{0, 0, 1, 1}, kStylePopup);
+  watcher.timer = [&](int) { done = done || FileExists(doneFile); };
+  watcher.SetTimer(1, 50);
+  platform.PumpUntil(done);
+}
+
+void FillWith(ProbeWindow& window, Colour colour) {
+  window.paint = [&window, colour](Canvas& canvas) { canvas.FillRect(window.GetClientRect(), colour); };
+}
+
+// An opaque red window with a layered window over part of it whose layer is blue at half alpha.
+int LayeredCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow below(platform);
+  FillWith(below, Colour{255, 0, 0});
+  if (!below.Open(Rect{0, 0, 400, 300}, kStylePopup | kStyleVisible)) return 1;
+  ProbeWindow layered(platform);
+  if (!layered.Open(Rect{100, 100, 200, 200}, kStylePopup, kExStyleLayered)) return 1;
+  Bitmap layer(100, 100);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) layer.SetPixel(x, y, x < 50 ? 0x80000080u : 0x00000000u);  // left half only
+  }
+  BlendFunction blend;
+  blend.alphaFormat = kAlphaFormatSource;
+  Say(std::string("layer ") + (layered.UpdateLayeredWindow(layer, Point{100, 100}, blend) ? "applied" : "refused"));
+  layered.ShowWindow(ShowState::kShow);
+  Say("window " + RectText(layered.GetWindowRect()));
+  Say(std::string("hit left ") + (layered.HitTestShape(Point{10, 50}) ? "yes" : "no") + " right " +
+      (layered.HitTestShape(Point{90, 50}) ? "yes" : "no"));
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  return 0;
+}
+
+// The text of the first static control of `box`.
+std::wstring StaticText(HWND box) {
+  struct Found {
+    std::wstring text;
+  } found;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, L"Static") != 0) return TRUE;
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, 256);
+        if (text[0] == 0) return TRUE;  // the icon
+        reinterpret_cast<Found*>(data)->text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.text;
+}
+
+// A message box with a Chinese text: a thread finds the box, reads its text and, once the
+// driver has seen it, presses its button.
+int MessageBoxCase(Win32Platform& platform, const std::string& doneFile) {
+  const std::string textGbk = Utf8ToGbk("客户端已在运行");
+  const std::string captionGbk = Utf8ToGbk("微端");
+  const std::wstring caption = L"\u5fae\u7aef";
+  std::thread reader([&] {
+    HWND box = nullptr;
+    for (int i = 0; i < 400 && box == nullptr; ++i) {
+      box = FindWindowW(L"#32770", caption.c_str());
+      if (box == nullptr) Sleep(25);
+    }
+    if (box == nullptr) {
+      Say("no box");
+      return;
+    }
+    const std::wstring text = StaticText(box);
+    Say("text " + Utf16ToUtf8(std::u16string(text.begin(), text.end())));
+    Say("ready");
+    while (!FileExists(doneFile)) Sleep(25);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  const int answer = platform.MessageBox(nullptr, textGbk, captionGbk, kMbOk | kMbIconInformation);
+  reader.join();
+  Say("answer " + std::to_string(answer));
+  return 0;
+}
+
+// A notification-area icon whose owner hears of the shell's mouse events. The shell's callback
+// is posted to the platform's message window as the shell posts it (the first icon of a process
+// has the number 1).
+int TrayCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow owner(platform);
+  if (!owner.Open(Rect{0, 0, 100, 100}, kStylePopup)) return 1;
+  owner.posted = [](unsigned message, uint64_t wParam, uint64_t lParam) {
+    Say("owner got " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+        std::to_string(static_cast<int>(TrayMouseMessage(lParam))));
+  };
+  TrayIconSettings settings;
+  settings.id = 7;
+  settings.callbackMessage = 0x8001;
+  settings.icon = Bitmap(16, 16);
+  settings.tipGbk = Utf8ToGbk("微端");
+  TrayIcon icon;
+  Say(std::string("added ") + (icon.Add(owner, settings) ? "yes" : "no"));
+  Say(std::string("area ") + (platform.HasNotificationArea() ? "yes" : "no"));
+  for (UINT mouse : {WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MOUSEMOVE}) {
+    PostMessageW(platform.MessageWindow(), Win32Platform::TrayCallbackMessage(), 1, mouse);
+  }
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  return 0;
+}
+
+// A popup menu of three items; the driver chooses one with the keyboard.
+int MenuCase(Win32Platform& platform) {
+  ProbeWindow owner(platform);
+  FillWith(owner, Colour{0, 128, 0});
+  if (!owner.Open(Rect{100, 100, 300, 300}, kStylePopup | kStyleVisible)) return 1;
+  owner.SetFocus();
+  PopupMenu menu;
+  menu.AppendItem(11, Utf8ToGbk("一"));
+  menu.AppendItem(12, Utf8ToGbk("二"));
+  menu.AppendItem(13, Utf8ToGbk("三"));
+  std::thread watcher([] {
+    for (int i = 0; i < 400; ++i) {
+      HWND shown = FindWindowW(L"#32768", nullptr);
+      if (shown != nullptr && IsWindowVisible(shown)) {
+        Say("ready");
+        return;
+      }
+      Sleep(25);
+    }
+    Say("no menu");
+  });
+  const int chosen = platform.TrackPopupMenu(menu, Point{150, 150}, owner);
+  watcher.join();
+  Say("chosen " + std::to_string(chosen));
+  return 0;
+}
+
+int WorkAreaCase(Win32Platform& platform) {
+  Say("work " + RectText(platform.GetWorkArea()));
+  const Size screen = platform.GetScreenSize();
+  Say("screen " + std::to_string(screen.cx) + " " + std::to_string(screen.cy));
+  return 0;
+}
+
+// A frameless window that sizes itself from its bottom-right corner and keeps a minimum size.
+int MinimumSizeCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow window(platform);
+  FillWith(window, Colour{0, 0, 255});
+  int steps = 0;
+  window.hitTest = [&window](Point screen) {
+    const Rect& r = window.GetWindowRect();
+    return screen.x >= r.right - 16 && screen.y >= r.bottom - 16 ? HitTest::kBottomRight : HitTest::kClient;
+  };
+  window.sizing = [&steps](SizingEdge, Rect&) { ++steps; };
+  if (!window.Open(Rect{100, 100, 400, 400}, kStylePopup | kStyleVisible)) return 1;
+  window.SetMinimumSize(Size{200, 150});
+  window.SetFocus();
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  Say("steps " + std::to_string(steps));
+  Say("rect " + RectText(window.GetWindowRect()));
+  return 0;
+}
+
+}  // namespace
+}  // namespace mc
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: backend-probe CASE [DONE_FILE]\n");
+    return 2;
+  }
+  const std::string name = argv[1];
+  const std::string doneFile = argc > 2 ? argv[2] : "";
+  std::unique_ptr<mc::Platform> platform = mc::CreateDesktopPlatform();
+  auto* win32 = dynamic_cast<mc::Win32Platform*>(platform.get());
+  if (win32 == nullptr) {
+    std::fprintf(stderr, "backend-probe: no desktop\n");
+    return 1;
+  }
+  if (name == "layered") return mc::LayeredCase(*win32, doneFile);
+  if (name == "messagebox") return mc::MessageBoxCase(*win32, doneFile);
+  if (name == "tray") return mc::TrayCase(*win32, doneFile);
+  if (name == "menu") return mc::MenuCase(*win32);
+  if (name == "workarea") return mc::WorkAreaCase(*win32);
+  if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
+  std::fprintf(stderr, "backend-probe: no case %s\n", name.c_str());
+  return 2;
+}

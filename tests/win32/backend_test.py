@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Runs one case of the Win32 backend's probe under Wine on a display of its own.
+
+Usage: backend_test.py CASE --probe PROBE.exe --wine-run WINE_RUN --wine-root DIR --out DIR
+
+Each case starts Xvfb on a free display (:71-:79), the probe on it, waits for the probe's
+"ready" line, looks at the screen or sends input with xdotool, then lets the probe end and
+checks what it printed. It waits for conditions, with deadlines, never for a fixed time. The
+Wine server of the build's prefix is ended afterwards, so the next case starts Wine's desktop
+process on its own display."""
+import argparse
+import os
+import pathlib
+import queue
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SCREEN = (1280, 800)
+DEADLINE = 60.0
+
+
+def wait_for(condition, what, deadline=DEADLINE, every=0.05):
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(every)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Display:
+    """Xvfb on the first free display of :71-:79, with a compositor when asked."""
+
+    def __init__(self, composited):
+        self.processes = []
+        for number in range(71, 80):
+            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+        else:
+            raise AssertionError("no free display among :71-:79")
+        self.name = f":{number}"
+        self.processes.append(subprocess.Popen(
+            ["Xvfb", self.name, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(lambda: subprocess.run(["xdpyinfo", "-display", self.name], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL).returncode == 0, "Xvfb")
+        if composited:
+            self.processes.append(subprocess.Popen(["xcompmgr", "-d", self.name], stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL))
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def screenshot(self, path):
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], stdout=subprocess.PIPE, check=True)
+        subprocess.run(["convert", "xwd:-", str(path)], input=xwd.stdout, check=True)
+
+    def pixel(self, path, x, y):
+        """The colour at (x, y) of a screenshot, as (r, g, b)."""
+        text = subprocess.run(["convert", str(path), "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                              stdout=subprocess.PIPE, check=True, text=True).stdout
+        numbers = re.findall(r"[\d.]+%?", text.split("(", 1)[-1])
+        values = []
+        for n in numbers[:3]:
+            values.append(round(float(n[:-1]) * 2.55) if n.endswith("%") else int(float(n)))
+        return tuple(values)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env(), check=True)
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+class Probe:
+    """The probe program under Wine, its output read line by line."""
+
+    def __init__(self, args, display, case, done_file):
+        self.lines = queue.Queue()
+        self.seen = []
+        self.process = subprocess.Popen([args.wine_run, args.probe, case, str(done_file)], env=display.env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        encoding="utf-8", errors="replace")
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\r\n"))
+        self.lines.put(None)
+
+    def expect(self, prefix, deadline=DEADLINE):
+        """The first line from now on that starts with `prefix`, without it."""
+        end = time.monotonic() + deadline
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"no line '{prefix}' from the probe; it said {self.seen}")
+            try:
+                line = self.lines.get(timeout=left)
+            except queue.Empty:
+                continue
+            if line is None:
+                raise AssertionError(f"the probe ended before '{prefix}'; it said {self.seen}")
+            self.seen.append(line)
+            if line.startswith(prefix):
+                return line[len(prefix):].strip()
+
+    def rest(self):
+        """The lines not read yet, once the probe has ended."""
+        lines = []
+        while (line := self.lines.get(timeout=DEADLINE)) is not None:
+            lines.append(line)
+        self.seen.extend(lines)
+        return lines
+
+    def finish(self):
+        try:
+            return self.process.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError(f"the probe did not end; it said {self.seen}")
+
+
+def close_to(actual, expected, tolerance):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def case_layered_alpha(display, probe, done, out):
+    """Half-alpha blue over opaque red blends to purple; the transparent half shows the red."""
+    assert probe.expect("layer") == "applied"
+    assert probe.expect("window") == "100 100 200 200"
+    assert probe.expect("hit") == "left yes right no"
+    probe.expect("ready")
+    shot = out / "layered_alpha.png"
+
+    def blended():
+        display.screenshot(shot)
+        return close_to(display.pixel(shot, 125, 150), (127, 0, 128), 12)
+    wait_for(blended, "the layer blended over the red window", deadline=20, every=0.25)
+    assert close_to(display.pixel(shot, 175, 150), (255, 0, 0), 4), "the transparent half shows the red below"
+    assert close_to(display.pixel(shot, 50, 50), (255, 0, 0), 4), "the window below is red"
+    done.touch()
+    assert probe.finish() == 0
+
+
+def case_message_box_text(display, probe, done, out):
+    """The box shows the GBK text converted: its static control holds the Chinese characters."""
+    assert probe.expect("text") == "客户端已在运行"
+    probe.expect("ready")
+    display.screenshot(out / "message_box.png")
+    done.touch()
+    assert probe.expect("answer") == "1"
+    assert probe.finish() == 0
+
+
+def case_tray_clicks(display, probe, done, out):
+    """The shell's callbacks reach the icon's owner as its own message: id 7, the mouse message
+    (double click = 6, right button up = 8); a mouse move is not reported."""
+    assert probe.expect("added") == "yes"
+    probe.expect("area")
+    probe.expect("ready")
+    assert probe.expect("owner got") == "32769 7 6"
+    assert probe.expect("owner got") == "32769 7 8"
+    done.touch()
+    assert probe.finish() == 0
+    assert not any(line.startswith("owner got") for line in probe.rest()), probe.seen
+
+
+def case_popup_menu_choice(display, probe, done, out):
+    """Two steps down and Enter choose the second item."""
+    probe.expect("ready")
+    display.screenshot(out / "popup_menu.png")
+    display.xdotool("key", "Down", "Down", "Return")
+    assert probe.expect("chosen") == "12"
+    done.touch()
+    assert probe.finish() == 0
+
+
+def case_work_area(display, probe, done, out):
+    """The screen is Xvfb's; the work area lies within it and is not empty."""
+    left, top, right, bottom = map(int, probe.expect("work").split())
+    assert probe.expect("screen") == f"{SCREEN[0]} {SCREEN[1]}"
+    assert 0 <= left < right <= SCREEN[0] and 0 <= top < bottom <= SCREEN[1], (left, top, right, bottom)
+    done.touch()
+    assert probe.finish() == 0
+
+
+def case_minimum_size(display, probe, done, out):
+    """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150."""
+    probe.expect("ready")
+    display.xdotool("mousemove", "395", "395")
+    display.xdotool("mousedown", "1")
+    for x, y in ((350, 350), (250, 250), (150, 150), (120, 120)):
+        display.xdotool("mousemove", str(x), str(y))
+    display.xdotool("mouseup", "1")
+    display.screenshot(out / "minimum_size.png")
+    done.touch()
+    steps = int(probe.expect("steps"))
+    rect = list(map(int, probe.expect("rect").split()))
+    assert probe.finish() == 0
+    assert steps > 0, "the sizing loop's steps passed through OnSizing"
+    assert rect == [100, 100, 300, 250], rect
+
+
+CASES = {
+    "layered_alpha": ("layered", case_layered_alpha, True),
+    "message_box_text": ("messagebox", case_message_box_text, False),
+    "tray_clicks": ("tray", case_tray_clicks, False),
+    "popup_menu_choice": ("menu", case_popup_menu_choice, False),
+    "work_area": ("workarea", case_work_area, False),
+    "minimum_size": ("minsize", case_minimum_size, False),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--wine-root", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    probe_case, check, composited = CASES[args.case]
+    out = pathlib.Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    display = Display(composited)
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            done = pathlib.Path(tmp) / "done"
+            probe = Probe(args, display, probe_case, done)
+            try:
+                check(display, probe, done, out)
+            finally:
+                done.touch()
+                if probe.process.poll() is None:
+                    try:
+                        probe.process.wait(timeout=10)
+                    except subprocess.TimeoutExpired:
+                        probe.process.kill()
+    finally:
+        env = dict(os.environ, WINEPREFIX=os.path.join(args.wine_root, "prefix"))
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        display.close()
+    print(f"win32.{args.case}: passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
