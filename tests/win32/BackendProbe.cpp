@@ -36,6 +36,7 @@ class ProbeWindow : public Window {
   std::function<void(unsigned, uint64_t, uint64_t)> posted;
   std::function<HitTest(Point)> hitTest;
   std::function<void(SizingEdge, Rect&)> sizing;
+  std::function<void(int, int)> sized;
 
   bool Open(const Rect& rect, uint32_t style, uint32_t exStyle = 0) {
     WindowParams params;
@@ -62,6 +63,9 @@ class ProbeWindow : public Window {
   }
   void OnSizing(SizingEdge edge, Rect& proposed) override {
     if (sizing) sizing(edge, proposed);
+  }
+  void OnSize(int, int cx, int cy) override {
+    if (sized) sized(cx, cy);
   }
 };
 
@@ -227,6 +231,7 @@ int MinimumSizeCase(Win32Platform& platform, const std::string& doneFile) {
     return screen.x >= r.right - 16 && screen.y >= r.bottom - 16 ? HitTest::kBottomRight : HitTest::kClient;
   };
   window.sizing = [&steps](SizingEdge, Rect&) { ++steps; };
+  window.sized = [](int cx, int cy) { Say("size " + std::to_string(cx) + " " + std::to_string(cy)); };
   if (!window.Open(Rect{100, 100, 400, 400}, kStylePopup | kStyleVisible)) return 1;
   window.SetMinimumSize(Size{200, 150});
   window.SetFocus();
