@@ -193,8 +193,10 @@ def case_tray_clicks(display, probe, done, out):
 
 
 def case_popup_menu_choice(display, probe, done, out):
-    """Two steps down and Enter choose the second item."""
+    """Two steps down and Enter choose the second item. Without a window manager the keyboard
+    follows the pointer: it rests on the owner, beside the menu, so the keys reach the program."""
     probe.expect("ready")
+    display.xdotool("mousemove", "120", "280")
     display.screenshot(out / "popup_menu.png")
     display.xdotool("key", "Down", "Down", "Return")
     assert probe.expect("chosen") == "12"
