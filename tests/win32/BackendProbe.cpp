@@ -161,9 +161,7 @@ int MessageBoxCase(Win32Platform& platform, const std::string& doneFile) {
   return 0;
 }
 
-// A notification-area icon whose owner hears of the shell's mouse events. The shell's callback
-// is posted to the platform's message window as the shell posts it (the first icon of a process
-// has the number 1).
+// A notification-area icon whose owner hears of the mouse events on it; the driver clicks it.
 int TrayCase(Win32Platform& platform, const std::string& doneFile) {
   ProbeWindow owner(platform);
   if (!owner.Open(Rect{0, 0, 100, 100}, kStylePopup)) return 1;
@@ -178,10 +176,8 @@ int TrayCase(Win32Platform& platform, const std::string& doneFile) {
   settings.tipGbk = Utf8ToGbk("微端");
   TrayIcon icon;
   Say(std::string("added ") + (icon.Add(owner, settings) ? "yes" : "no"));
+  Say(std::string("shown ") + (icon.IsShown() ? "yes" : "no"));
   Say(std::string("area ") + (platform.HasNotificationArea() ? "yes" : "no"));
-  for (UINT mouse : {WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MOUSEMOVE}) {
-    PostMessageW(platform.MessageWindow(), Win32Platform::TrayCallbackMessage(), 1, mouse);
-  }
   Say("ready");
   RunUntilDone(platform, doneFile);
   return 0;

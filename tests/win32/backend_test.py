@@ -12,6 +12,7 @@ import argparse
 import os
 import pathlib
 import queue
+import re
 import struct
 import subprocess
 import sys
@@ -84,6 +85,16 @@ class Display:
         start = size + colours * 12
         return {(x, y): struct.unpack_from("<I", dump, start + y * line_bytes + x * 4)[0]
                 for y in range(height) for x in range(width)}
+
+    def window_origin(self, name):
+        """The screen position of the mapped X window called `name`, or None."""
+        info = subprocess.run(["xwininfo", "-name", name, "-display", self.name], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+        if info.returncode != 0 or "IsViewable" not in info.stdout:
+            return None
+        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info.stdout)
+        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info.stdout)
+        return (int(x.group(1)), int(y.group(1))) if x and y else None
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env(), check=True)
@@ -180,12 +191,22 @@ def case_message_box_text(display, probe, done, out):
 
 
 def case_tray_clicks(display, probe, done, out):
-    """The shell's callbacks reach the icon's owner as its own message: id 7, the mouse message
-    (double click = 6, right button up = 8); a mouse move is not reported."""
+    """Clicks on the icon in Wine's notification area reach the icon's owner as its own message
+    (0x8001), with the icon's id (7) and the mouse message: left press and release (4, 5), right
+    press and release (7, 8). Moving the pointer onto the icon reports nothing."""
     assert probe.expect("added") == "yes"
-    probe.expect("area")
+    assert probe.expect("shown") == "yes"
+    assert probe.expect("area") == "yes"
     probe.expect("ready")
-    assert probe.expect("owner got") == "32769 7 6"
+    left, top = wait_for(lambda: display.window_origin("Wine System Tray"), "Wine's notification area")
+    # The first icon takes the first square of the area, as high as the area.
+    display.xdotool("mousemove", str(left + 10), str(top + 10))
+    display.screenshot(out / "tray.png")
+    display.xdotool("click", "1")
+    assert probe.expect("owner got") == "32769 7 4"
+    assert probe.expect("owner got") == "32769 7 5"
+    display.xdotool("click", "3")
+    assert probe.expect("owner got") == "32769 7 7"
     assert probe.expect("owner got") == "32769 7 8"
     done.touch()
     assert probe.finish() == 0
