@@ -10,6 +10,7 @@
 #include "backends/win32/Win32Platform.h"
 #include "platform/Canvas.h"
 #include "platform/Codepage.h"
+#include "platform/DesktopInstance.h"
 #include "platform/DesktopPlatform.h"
 #include "toolkit/TrayIcon.h"
 #include "toolkit/Window.h"
@@ -38,9 +39,9 @@ class ProbeWindow : public Window {
   std::function<void(SizingEdge, Rect&)> sizing;
   std::function<void(int, int)> sized;
 
-  bool Open(const Rect& rect, uint32_t style, uint32_t exStyle = 0) {
+  bool Open(const Rect& rect, uint32_t style, uint32_t exStyle = 0, WindowKind kind = WindowKind::kPopup) {
     WindowParams params;
-    params.kind = WindowKind::kPopup;
+    params.kind = kind;
     params.rect = rect;
     params.style = style;
     params.exStyle = exStyle;
@@ -133,31 +134,51 @@ std::wstring StaticText(HWND box) {
   return found.text;
 }
 
+// Waits for the message box captioned `caption`, says its text and, once the driver has made
+// `doneFile` (at once when that is empty), presses its button.
+void AnswerMessageBox(const std::wstring& caption, const std::string& doneFile) {
+  HWND box = nullptr;
+  for (int i = 0; i < 400 && box == nullptr; ++i) {
+    box = FindWindowW(L"#32770", caption.c_str());
+    if (box == nullptr) Sleep(25);
+  }
+  if (box == nullptr) {
+    Say("no box");
+    return;
+  }
+  const std::wstring text = StaticText(box);
+  Say("text " + Utf16ToUtf8(std::u16string(text.begin(), text.end())));
+  Say("ready");
+  while (!doneFile.empty() && !FileExists(doneFile)) Sleep(25);
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
 // A message box with a Chinese text: a thread finds the box, reads its text and, once the
 // driver has seen it, presses its button.
 int MessageBoxCase(Win32Platform& platform, const std::string& doneFile) {
-  const std::string textGbk = Utf8ToGbk("客户端已在运行");
-  const std::string captionGbk = Utf8ToGbk("微端");
-  const std::wstring caption = L"\u5fae\u7aef";
-  std::thread reader([&] {
-    HWND box = nullptr;
-    for (int i = 0; i < 400 && box == nullptr; ++i) {
-      box = FindWindowW(L"#32770", caption.c_str());
-      if (box == nullptr) Sleep(25);
-    }
-    if (box == nullptr) {
-      Say("no box");
-      return;
-    }
-    const std::wstring text = StaticText(box);
-    Say("text " + Utf16ToUtf8(std::u16string(text.begin(), text.end())));
-    Say("ready");
-    while (!FileExists(doneFile)) Sleep(25);
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  });
-  const int answer = platform.MessageBox(nullptr, textGbk, captionGbk, kMbOk | kMbIconInformation);
+  std::thread reader(AnswerMessageBox, std::wstring(L"\u5fae\u7aef"), doneFile);
+  const int answer =
+      platform.MessageBox(nullptr, Utf8ToGbk("客户端已在运行"), Utf8ToGbk("微端"), kMbOk | kMbIconInformation);
   reader.join();
   Say("answer " + std::to_string(answer));
+  return 0;
+}
+
+// One running copy: the first claims it and waits minimised; a second one finds it, has its
+// window restored, tells the player and ends.
+int InstanceCase(Win32Platform& platform, const std::string& doneFile) {
+  std::unique_ptr<DesktopInstance> instance = ClaimDesktopInstance(platform, Utf8ToGbk("已有一个在运行"));
+  if (!instance) {
+    Say("refused");
+    return 0;
+  }
+  ProbeWindow window(platform);
+  FillWith(window, Colour{0, 0, 255});
+  if (!window.Open(Rect{100, 100, 300, 300}, kStylePopup, 0, WindowKind::kTopLevel)) return 1;
+  window.ShowWindow(ShowState::kMinimize);
+  window.sized = [](int cx, int cy) { Say("size " + std::to_string(cx) + " " + std::to_string(cy)); };
+  Say("claimed");
+  RunUntilDone(platform, doneFile);
   return 0;
 }
 
@@ -260,6 +281,12 @@ int main(int argc, char** argv) {
   if (name == "menu") return mc::MenuCase(*win32);
   if (name == "workarea") return mc::WorkAreaCase(*win32);
   if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
+  if (name == "instance") {
+    // A second copy's refusal is a message box captioned with the program's name.
+    std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());
+    answerer.detach();
+    return mc::InstanceCase(*win32, doneFile);
+  }
   std::fprintf(stderr, "backend-probe: no case %s\n", name.c_str());
   return 2;
 }

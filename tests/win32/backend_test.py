@@ -112,6 +112,7 @@ class Probe:
     """The probe program under Wine, its output read line by line."""
 
     def __init__(self, args, display, case, done_file):
+        self.args = args
         self.lines = queue.Queue()
         self.seen = []
         self.process = subprocess.Popen([args.wine_run, args.probe, case, str(done_file)], env=display.env(),
@@ -254,6 +255,19 @@ def case_minimum_size(display, probe, done, out):
     assert rect == [100, 100, 300, 250], rect
 
 
+def case_one_running_copy(display, probe, done, out):
+    """A second copy finds the first, whose minimised window comes back at its size, tells the
+    player with a message box and ends; the first keeps running."""
+    probe.expect("claimed")
+    second = Probe(probe.args, display, "instance", done)
+    assert second.expect("text") == "已有一个在运行"
+    assert second.expect("refused") == ""
+    assert second.finish() == 0
+    assert probe.expect("size") == "200 200"
+    done.touch()
+    assert probe.finish() == 0
+
+
 CASES = {
     "layered_alpha": ("layered", case_layered_alpha, True),
     "message_box_text": ("messagebox", case_message_box_text, False),
@@ -261,6 +275,7 @@ CASES = {
     "popup_menu_choice": ("menu", case_popup_menu_choice, False),
     "work_area": ("workarea", case_work_area, False),
     "minimum_size": ("minsize", case_minimum_size, False),
+    "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
 
