@@ -113,6 +113,26 @@ int LayeredCase(Win32Platform& platform, const std::string& doneFile) {
   return 0;
 }
 
+// A window painted red around a green square, red being its colour key: only the square shows
+// and takes clicks.
+int ColourKeyCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow keyed(platform);
+  keyed.paint = [&keyed](Canvas& canvas) {
+    canvas.FillRect(keyed.GetClientRect(), Colour{255, 0, 0});
+    canvas.FillRect(Rect{50, 50, 150, 150}, Colour{0, 255, 0});
+  };
+  if (!keyed.Open(Rect{100, 100, 300, 300}, kStylePopup, kExStyleLayered)) return 1;
+  Say(std::string("key ") +
+      (keyed.SetLayeredWindowAttributes(Colour{255, 0, 0}, 255, kLayeredColourKey) ? "applied" : "refused"));
+  keyed.ShowWindow(ShowState::kShow);
+  keyed.UpdateWindow();
+  Say(std::string("hit square ") + (keyed.HitTestShape(Point{100, 100}) ? "yes" : "no") + " key " +
+      (keyed.HitTestShape(Point{10, 10}) ? "yes" : "no"));
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  return 0;
+}
+
 // The text of the first static control of `box`.
 std::wstring StaticText(HWND box) {
   struct Found {
@@ -281,6 +301,7 @@ int main(int argc, char** argv) {
   if (name == "menu") return mc::MenuCase(*win32);
   if (name == "workarea") return mc::WorkAreaCase(*win32);
   if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
+  if (name == "colourkey") return mc::ColourKeyCase(*win32, doneFile);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

@@ -181,6 +181,23 @@ def case_layered_alpha(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_colour_key(display, probe, done, out):
+    """The key-coloured pixels of a painted window are cut out for the eye and the mouse: the
+    desktop shows through around the green square."""
+    assert probe.expect("key") == "applied"
+    assert probe.expect("hit") == "square yes key no"
+    probe.expect("ready")
+    shot = out / "colour_key.png"
+
+    def shown():
+        display.screenshot(shot)
+        return close_to(display.pixel(shot, 200, 200), (0, 255, 0), 4)
+    wait_for(shown, "the green square", deadline=20, every=0.25)
+    assert not close_to(display.pixel(shot, 110, 110), (255, 0, 0), 60), "the key colour shows"
+    done.touch()
+    assert probe.finish() == 0
+
+
 def case_message_box_text(display, probe, done, out):
     """The box shows the GBK text converted: its static control holds the Chinese characters."""
     assert probe.expect("text") == "客户端已在运行"
@@ -270,6 +287,7 @@ def case_one_running_copy(display, probe, done, out):
 
 CASES = {
     "layered_alpha": ("layered", case_layered_alpha, True),
+    "colour_key": ("colourkey", case_colour_key, False),
     "message_box_text": ("messagebox", case_message_box_text, False),
     "tray_clicks": ("tray", case_tray_clicks, False),
     "popup_menu_choice": ("menu", case_popup_menu_choice, False),
