@@ -12,6 +12,7 @@
 #include "platform/Codepage.h"
 #include "platform/DesktopInstance.h"
 #include "platform/DesktopPlatform.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/TrayIcon.h"
 #include "toolkit/Window.h"
 
@@ -38,6 +39,11 @@ class ProbeWindow : public Window {
   std::function<HitTest(Point)> hitTest;
   std::function<void(SizingEdge, Rect&)> sizing;
   std::function<void(int, int)> sized;
+  std::function<void(const char*, Point)> mouse;
+  std::function<void(int, int)> command;
+  bool doubleClicks = false;
+
+  bool WantsDoubleClicks() const override { return doubleClicks; }
 
   bool Open(const Rect& rect, uint32_t style, uint32_t exStyle = 0, WindowKind kind = WindowKind::kPopup) {
     WindowParams params;
@@ -67,6 +73,18 @@ class ProbeWindow : public Window {
   }
   void OnSize(int, int cx, int cy) override {
     if (sized) sized(cx, cy);
+  }
+  void OnLButtonDown(unsigned, Point point) override { Mouse("down", point); }
+  void OnLButtonUp(unsigned, Point point) override { Mouse("up", point); }
+  void OnLButtonDblClk(unsigned, Point point) override { Mouse("dblclk", point); }
+  bool OnCommand(int id, int notifyCode) override {
+    if (command) command(id, notifyCode);
+    return command != nullptr;
+  }
+
+ private:
+  void Mouse(const char* what, Point point) {
+    if (mouse) mouse(what, point);
   }
 };
 
@@ -258,6 +276,37 @@ int WorkAreaCase(Win32Platform& platform) {
   return 0;
 }
 
+// A window with a child that takes double clicks and a combo box: the driver clicks the child
+// and chooses an entry of the combo box.
+int InputCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow top(platform);
+  FillWith(top, Colour{64, 64, 64});
+  if (!top.Open(Rect{100, 100, 400, 400}, kStylePopup | kStyleVisible)) return 1;
+  ProbeWindow child(platform);
+  FillWith(child, Colour{255, 255, 0});
+  child.doubleClicks = true;
+  child.mouse = [](const char* what, Point p) {
+    Say(std::string("child ") + what + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+  };
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.rect = Rect{50, 50, 150, 150};
+  params.controlId = 5;
+  params.visible = true;
+  if (!child.Create(params, &top)) return 1;
+  ComboBox combo(platform);
+  if (!combo.Create(kComboDropDownList | kStyleVisible, Rect{200, 20, 280, 120}, &top, 6, 24)) return 1;
+  for (const char* entry : {"甲", "乙", "丙"}) combo.AddString(Utf8ToGbk(entry));
+  top.command = [&combo](int id, int notifyCode) {
+    Say("command " + std::to_string(id) + " " + std::to_string(notifyCode) + " chosen " +
+        std::to_string(combo.GetCurSel()) + " " + GbkToUtf8(combo.GetLBText(combo.GetCurSel())));
+  };
+  top.SetFocus();
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  return 0;
+}
+
 // A frameless window that sizes itself from its bottom-right corner and keeps a minimum size.
 int MinimumSizeCase(Win32Platform& platform, const std::string& doneFile) {
   ProbeWindow window(platform);
@@ -302,6 +351,7 @@ int main(int argc, char** argv) {
   if (name == "workarea") return mc::WorkAreaCase(*win32);
   if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
   if (name == "colourkey") return mc::ColourKeyCase(*win32, doneFile);
+  if (name == "input") return mc::InputCase(*win32, doneFile);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

@@ -252,6 +252,24 @@ def case_work_area(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_input(display, probe, done, out):
+    """A child hears presses in its own client coordinates, and the second press of a quick pair
+    as a double click; choosing an entry of a combo box's list tells its parent the choice."""
+    probe.expect("ready")
+    display.xdotool("mousemove", "160", "170")
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    for expected in ("down 10 20", "up 10 20", "dblclk 10 20", "up 10 20"):
+        assert probe.expect("child") == expected
+    # The combo box's field lies at (300, 120) on the screen; its list drops below it.
+    display.xdotool("mousemove", "340", "132")
+    display.xdotool("click", "1")
+    display.screenshot(out / "combo_box.png")
+    display.xdotool("key", "Down", "Down", "Return")
+    assert probe.expect("command") == "6 1 chosen 1 乙"
+    done.touch()
+    assert probe.finish() == 0
+
+
 def case_minimum_size(display, probe, done, out):
     """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150,
     the top-left corner staying where it was."""
@@ -293,6 +311,7 @@ CASES = {
     "popup_menu_choice": ("menu", case_popup_menu_choice, False),
     "work_area": ("workarea", case_work_area, False),
     "minimum_size": ("minsize", case_minimum_size, False),
+    "input": ("input", case_input, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 

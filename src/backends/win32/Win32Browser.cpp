@@ -11,6 +11,9 @@ void Win32Platform::StartBrowserEngineImpl() { StartWin32BrowserEngine(); }
 std::unique_ptr<BrowserPeer> Win32Platform::CreateBrowserPeerImpl(BrowserControl& control) {
   HWND hwnd = Win32WindowPeer::HwndOf(control);
   if (hwnd == nullptr) return nullptr;
+  // The page paints itself: the control's own painting leaves it alone rather than drawing over
+  // it and having it paint again.
+  SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
   return CreateWin32BrowserPeer(control, hwnd);
 }
 

@@ -6,6 +6,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <map>
 
 #include "backends/win32/Win32Canvas.h"
@@ -183,7 +184,8 @@ void Win32WindowPeer::ApplyShow(ShowState state) {
 
 void Win32WindowPeer::ApplyRect(const Rect& rect) {
   if (!IsTop()) {
-    SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   const RECT frame = FrameAround(rect);
