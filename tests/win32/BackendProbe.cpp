@@ -276,6 +276,51 @@ int WorkAreaCase(Win32Platform& platform) {
   return 0;
 }
 
+// The client area of a window with the desktop's frame, as the desktop has it.
+Rect NativeClientRect(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  return Rect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+// A framed window with a Chinese title through its show states: its rectangle is its client
+// area, the frame lying outside, and the sizes it hears of follow the states.
+int ShowStatesCase(Win32Platform& platform) {
+  ProbeWindow window(platform);
+  FillWith(window, Colour{0, 0, 128});
+  window.sized = [](int cx, int cy) { Say("size " + std::to_string(cx) + " " + std::to_string(cy)); };
+  WindowParams params;
+  params.text = Utf8ToGbk("苍穹之城");
+  params.rect = Rect{200, 150, 600, 450};
+  params.style = kStyleCaption | kStyleSysMenu | kStyleThickFrame | kStyleMinimizeBox | kStyleMaximizeBox;
+  if (!window.Create(params, nullptr)) return 1;
+  window.ShowWindow(ShowState::kShowNormal);
+  HWND hwnd = FindWindowW(nullptr, L"\u82cd\u7a79\u4e4b\u57ce");
+  Say(std::string("found ") + (hwnd != nullptr ? "yes" : "no"));
+  if (hwnd == nullptr) return 1;
+  Say("client " + RectText(NativeClientRect(hwnd)));
+  const Rect frame = platform.AdjustWindowRect(window.GetWindowRect(), window.GetStyle());
+  RECT native{};
+  GetWindowRect(hwnd, &native);
+  Say(std::string("frame ") +
+      (frame == Rect{native.left, native.top, native.right, native.bottom} ? "matches" : "differs"));
+  window.ShowWindow(ShowState::kMaximize);
+  const Rect work = platform.GetWorkArea();
+  Say(std::string("maximised ") + (IsZoomed(hwnd) ? "yes" : "no") + " covers work area " +
+      (window.GetWindowRect().Width() >= work.Width() - 16 ? "yes" : "no"));
+  window.ShowWindow(ShowState::kRestore);
+  Say("restored " + RectText(window.GetWindowRect()));
+  window.ShowWindow(ShowState::kMinimize);
+  Say(std::string("minimised ") + (IsIconic(hwnd) ? "yes" : "no"));
+  // The desktop restores it, as a click on its taskbar button would.
+  ShowWindow(hwnd, SW_RESTORE);
+  Say(std::string("state ") + (window.GetShowState() == ShowState::kShowNormal ? "normal" : "other") + " " +
+      RectText(window.GetWindowRect()));
+  return 0;
+}
+
 // A window with a child that takes double clicks and a combo box: the driver clicks the child
 // and chooses an entry of the combo box.
 int InputCase(Win32Platform& platform, const std::string& doneFile) {
@@ -352,6 +397,7 @@ int main(int argc, char** argv) {
   if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
   if (name == "colourkey") return mc::ColourKeyCase(*win32, doneFile);
   if (name == "input") return mc::InputCase(*win32, doneFile);
+  if (name == "showstates") return mc::ShowStatesCase(*win32);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

@@ -270,6 +270,24 @@ def case_input(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_show_states(display, probe, done, out):
+    """The framed window keeps its rectangle as its client area; maximising reports the work
+    area's size, restoring the old one, minimising an empty one, and a restore by the desktop
+    brings back the normal state and rectangle."""
+    assert probe.expect("found") == "yes"
+    assert probe.expect("client") == "200 150 600 450"
+    assert probe.expect("frame") == "matches"
+    assert probe.expect("size").split()[0] == str(SCREEN[0]), "maximised: the work area's width"
+    assert probe.expect("maximised") == "yes covers work area yes"
+    assert probe.expect("size") == "400 300"
+    assert probe.expect("restored") == "200 150 600 450"
+    assert probe.expect("size") == "0 0"
+    assert probe.expect("minimised") == "yes"
+    assert probe.expect("size") == "400 300"
+    assert probe.expect("state") == "normal 200 150 600 450"
+    assert probe.finish() == 0
+
+
 def case_minimum_size(display, probe, done, out):
     """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150,
     the top-left corner staying where it was."""
@@ -312,6 +330,7 @@ CASES = {
     "work_area": ("workarea", case_work_area, False),
     "minimum_size": ("minsize", case_minimum_size, False),
     "input": ("input", case_input, False),
+    "show_states": ("showstates", case_show_states, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
