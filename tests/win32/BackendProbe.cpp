@@ -7,12 +7,16 @@
 #include <thread>
 
 #include "backends/win32/Win32Api.h"
+
+#include <commctrl.h>
+
 #include "backends/win32/Win32Platform.h"
 #include "platform/Canvas.h"
 #include "platform/Codepage.h"
 #include "platform/DesktopInstance.h"
 #include "platform/DesktopPlatform.h"
 #include "toolkit/ComboBox.h"
+#include "toolkit/ToolTip.h"
 #include "toolkit/TrayIcon.h"
 #include "toolkit/Window.h"
 
@@ -321,6 +325,33 @@ int ShowStatesCase(Win32Platform& platform) {
   return 0;
 }
 
+// A window with a tip: a thread reports the tip's text once the tip shows.
+int ToolTipCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow tool(platform);
+  FillWith(tool, Colour{0, 128, 128});
+  if (!tool.Open(Rect{100, 100, 300, 300}, kStylePopup | kStyleVisible)) return 1;
+  ToolTip tip;
+  if (!tip.Create(tool)) return 1;
+  Say(std::string("tool ") + (tip.AddTool(tool, tool.GetClientRect(), Utf8ToGbk("开始游戏")) ? "added" : "refused"));
+  tip.Activate(true);
+  std::thread watcher([] {
+    for (int i = 0; i < 1200; ++i) {
+      HWND shown = FindWindowW(TOOLTIPS_CLASSW, nullptr);
+      wchar_t text[64] = {};
+      if (shown != nullptr && IsWindowVisible(shown) && GetWindowTextW(shown, text, 64) > 0) {
+        Say("tip " + Utf16ToUtf8(std::u16string(text, text + lstrlenW(text))));
+        return;
+      }
+      Sleep(25);
+    }
+    Say("no tip");
+  });
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  watcher.join();
+  return 0;
+}
+
 // A window with a child that takes double clicks and a combo box: the driver clicks the child
 // and chooses an entry of the combo box.
 int InputCase(Win32Platform& platform, const std::string& doneFile) {
@@ -398,6 +429,7 @@ int main(int argc, char** argv) {
   if (name == "colourkey") return mc::ColourKeyCase(*win32, doneFile);
   if (name == "input") return mc::InputCase(*win32, doneFile);
   if (name == "showstates") return mc::ShowStatesCase(*win32);
+  if (name == "tooltip") return mc::ToolTipCase(*win32, doneFile);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

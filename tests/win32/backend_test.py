@@ -288,6 +288,18 @@ def case_show_states(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_tool_tip(display, probe, done, out):
+    """The pointer resting on the tool shows its tip with the GBK text converted."""
+    assert probe.expect("tool") == "added"
+    probe.expect("ready")
+    display.xdotool("mousemove", "190", "190")
+    display.xdotool("mousemove", "200", "200")
+    assert probe.expect("tip") == "开始游戏"
+    display.screenshot(out / "tool_tip.png")
+    done.touch()
+    assert probe.finish() == 0
+
+
 def case_minimum_size(display, probe, done, out):
     """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150,
     the top-left corner staying where it was."""
@@ -331,6 +343,7 @@ CASES = {
     "minimum_size": ("minsize", case_minimum_size, False),
     "input": ("input", case_input, False),
     "show_states": ("showstates", case_show_states, False),
+    "tool_tip": ("tooltip", case_tool_tip, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
