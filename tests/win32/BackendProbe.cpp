@@ -273,10 +273,15 @@ int MenuCase(Win32Platform& platform) {
   return 0;
 }
 
+// The work area is the desktop's, not the screen: a taskbar along the bottom (set here as the
+// shell sets it, for this session only) leaves the rest.
 int WorkAreaCase(Win32Platform& platform) {
-  Say("work " + RectText(platform.GetWorkArea()));
   const Size screen = platform.GetScreenSize();
   Say("screen " + std::to_string(screen.cx) + " " + std::to_string(screen.cy));
+  Say("work " + RectText(platform.GetWorkArea()));
+  RECT withTaskbar{0, 0, screen.cx, screen.cy - 40};
+  if (!SystemParametersInfoW(SPI_SETWORKAREA, 0, &withTaskbar, 0)) return 1;
+  Say("taskbar work " + RectText(platform.GetWorkArea()));
   return 0;
 }
 

@@ -244,10 +244,11 @@ def case_popup_menu_choice(display, probe, done, out):
 
 
 def case_work_area(display, probe, done, out):
-    """The screen is Xvfb's; the work area lies within it and is not empty."""
-    left, top, right, bottom = map(int, probe.expect("work").split())
+    """The screen is Xvfb's, and so is the work area while no panel takes part of it; once a
+    taskbar takes the bottom 40 rows, the work area is the rest."""
     assert probe.expect("screen") == f"{SCREEN[0]} {SCREEN[1]}"
-    assert 0 <= left < right <= SCREEN[0] and 0 <= top < bottom <= SCREEN[1], (left, top, right, bottom)
+    assert probe.expect("work") == f"0 0 {SCREEN[0]} {SCREEN[1]}"
+    assert probe.expect("taskbar work") == f"0 0 {SCREEN[0]} {SCREEN[1] - 40}"
     done.touch()
     assert probe.finish() == 0
 
