@@ -273,6 +273,18 @@ int MenuCase(Win32Platform& platform) {
   return 0;
 }
 
+// The program's paths, and what the shell is asked to open.
+int PathsCase(Win32Platform& platform) {
+  Say("executable " + platform.ExecutablePath());
+  Say("current " + platform.CurrentDirectory());
+  const std::string desktop = platform.DesktopDirectory();
+  Say(std::string("desktop ") + (!desktop.empty() && platform.FileHasAttributes(desktop) ? "exists" : "missing"));
+  Say(std::string("open mail ") + (platform.ShellOpen("mailto:player@example.com") ? "yes" : "no") + " program " +
+      (platform.ShellOpen("C:\\windows\\notepad.exe") ? "yes" : "no") + " file " +
+      (platform.ShellOpen("file:///C:/windows/notepad.exe") ? "yes" : "no"));
+  return 0;
+}
+
 // The work area is the desktop's, not the screen: a taskbar along the bottom (set here as the
 // shell sets it, for this session only) leaves the rest.
 int WorkAreaCase(Win32Platform& platform) {
@@ -321,6 +333,13 @@ int ShowStatesCase(Win32Platform& platform) {
       (window.GetWindowRect().Width() >= work.Width() - 16 ? "yes" : "no"));
   window.ShowWindow(ShowState::kRestore);
   Say("restored " + RectText(window.GetWindowRect()));
+  // Full screen keeps the window above the taskbar; the rectangle stays the program's.
+  window.SetFullScreenState(true);
+  const bool above = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  window.SetFullScreenState(false);
+  Say(std::string("full screen above ") + (above ? "yes" : "no") + " after " +
+      ((GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? "yes" : "no") + " " +
+      RectText(window.GetWindowRect()));
   window.ShowWindow(ShowState::kMinimize);
   Say(std::string("minimised ") + (IsIconic(hwnd) ? "yes" : "no"));
   // The desktop restores it, as a click on its taskbar button would.
@@ -435,6 +454,7 @@ int main(int argc, char** argv) {
   if (name == "input") return mc::InputCase(*win32, doneFile);
   if (name == "showstates") return mc::ShowStatesCase(*win32);
   if (name == "tooltip") return mc::ToolTipCase(*win32, doneFile);
+  if (name == "paths") return mc::PathsCase(*win32);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

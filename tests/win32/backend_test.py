@@ -282,6 +282,7 @@ def case_show_states(display, probe, done, out):
     assert probe.expect("maximised") == "yes covers work area yes"
     assert probe.expect("size") == "400 300"
     assert probe.expect("restored") == "200 150 600 450"
+    assert probe.expect("full screen") == "above yes after no 200 150 600 450"
     assert probe.expect("size") == "0 0"
     assert probe.expect("minimised") == "yes"
     assert probe.expect("size") == "400 300"
@@ -298,6 +299,16 @@ def case_tool_tip(display, probe, done, out):
     assert probe.expect("tip") == "开始游戏"
     display.screenshot(out / "tool_tip.png")
     done.touch()
+    assert probe.finish() == 0
+
+
+def case_paths(display, probe, done, out):
+    """The executable's and the current folder's paths as Windows names them, the user's desktop
+    folder, and the shell opening no mail address, program or file."""
+    assert probe.expect("executable").lower().endswith("\\win32-backend-probe.exe")
+    assert probe.expect("current").lower() == "z:" + os.getcwd().replace("/", "\\").lower()
+    assert probe.expect("desktop") == "exists"
+    assert probe.expect("open") == "mail no program no file no"
     assert probe.finish() == 0
 
 
@@ -345,6 +356,7 @@ CASES = {
     "input": ("input", case_input, False),
     "show_states": ("showstates", case_show_states, False),
     "tool_tip": ("tooltip", case_tool_tip, False),
+    "paths": ("paths", case_paths, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
