@@ -395,7 +395,8 @@ int InputCase(Win32Platform& platform, const std::string& doneFile) {
   params.visible = true;
   if (!child.Create(params, &top)) return 1;
   ComboBox combo(platform);
-  if (!combo.Create(kComboDropDownList | kStyleVisible, Rect{200, 20, 280, 120}, &top, 6, 24)) return 1;
+  const uint32_t comboStyle = static_cast<uint32_t>(kComboDropDownList) | kStyleVisible;
+  if (!combo.Create(comboStyle, Rect{200, 20, 280, 120}, &top, 6, 24)) return 1;
   for (const char* entry : {"甲", "乙", "丙"}) combo.AddString(Utf8ToGbk(entry));
   top.command = [&combo](int id, int notifyCode) {
     Say("command " + std::to_string(id) + " " + std::to_string(notifyCode) + " chosen " +

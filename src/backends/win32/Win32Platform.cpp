@@ -37,12 +37,15 @@ struct Posted {
 }  // namespace
 
 std::unique_ptr<Win32Platform> Win32Platform::Create() {
-  // The web control and the shell's dialogs want a single-threaded apartment on this thread.
-  if (FAILED(OleInitialize(nullptr))) return nullptr;
+  // The web control and the shell's dialogs want a single-threaded apartment on this thread. A
+  // thread that has another apartment already still gets its windows; only the web control
+  // would be missing.
+  const bool oleStarted = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterWindowClass(kMessageWindowClass, MessageWindowProc);
   std::unique_ptr<Win32Platform> platform(new Win32Platform());
+  platform->oleStarted_ = oleStarted;
   // A hidden top-level window rather than a message-only one: the shell's broadcast that the
   // taskbar restarted reaches top-level windows only.
   platform->messageWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kMessageWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
@@ -58,7 +61,7 @@ Win32Platform::~Win32Platform() {
     SetWindowLongPtrW(messageWindow_, GWLP_USERDATA, 0);
     DestroyWindow(messageWindow_);
   }
-  OleUninitialize();
+  if (oleStarted_) OleUninitialize();
 }
 
 LRESULT CALLBACK Win32Platform::MessageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -76,6 +76,7 @@ class Win32Platform : public Platform {
   static LRESULT CALLBACK MessageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND messageWindow_ = nullptr;
+  bool oleStarted_ = false;  // this platform started OLE on the thread, and ends it
   UINT taskbarCreated_ = 0;  // the shell's message when its taskbar (re)starts
   std::map<UINT, Win32TrayIconPeer*> trayIcons_;
   // The running modal loops and whether each was asked to end.
