@@ -1,6 +1,7 @@
 // Drives the Win32 backend through one case for backend_test.py: `backend-probe CASE DONE_FILE`.
 // It prints what it sees, one fact a line, flushed at once, and keeps its windows up until the
 // driver has made DONE_FILE (the driver looks at the screen and sends input meanwhile).
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/DesktopInstance.h"
 #include "platform/DesktopPlatform.h"
 #include "toolkit/ComboBox.h"
+#include "toolkit/Dialog.h"
 #include "toolkit/ToolTip.h"
 #include "toolkit/TrayIcon.h"
 #include "toolkit/Window.h"
@@ -273,6 +275,54 @@ int MenuCase(Win32Platform& platform) {
   return 0;
 }
 
+// A dialog whose answer comes from another thread as a posted message; a timer ticks meanwhile.
+// Its handle stays known after it has gone.
+class PostedAnswerDialog : public Dialog {
+ public:
+  explicit PostedAnswerDialog(Platform& platform) : Dialog(platform, Params()) {}
+  ~PostedAnswerDialog() override {
+    if (poster_.joinable()) poster_.join();
+  }
+  uint64_t Handle() const { return handle_; }
+
+ protected:
+  bool OnInitDialog() override {
+    SetTimer(1, 20);
+    handle_ = GetSafeHandle();
+    // Posted once the timer has ticked, so the answer shows that the loop ran both.
+    poster_ = std::thread([this] {
+      while (ticks_ == 0) Sleep(5);
+      Say(std::string("posted ") + (GetPlatform().PostMessage(handle_, 0x8002, 42, 0) ? "yes" : "no"));
+    });
+    return true;
+  }
+  void OnTimer(int) override { ++ticks_; }
+  void OnPostedMessage(unsigned message, uint64_t wParam, uint64_t) override {
+    if (message != 0x8002) return;
+    EndDialog(static_cast<int>(wParam));
+  }
+
+ private:
+  static WindowParams Params() {
+    WindowParams params;
+    params.kind = WindowKind::kPopup;
+    params.rect = Rect{100, 100, 300, 200};
+    params.style = kStylePopup;
+    return params;
+  }
+
+  std::thread poster_;
+  std::atomic<int> ticks_ = 0;
+  uint64_t handle_ = 0;
+};
+
+int ModalCase(Win32Platform& platform) {
+  PostedAnswerDialog dialog(platform);
+  Say("result " + std::to_string(dialog.DoModal()));
+  Say(std::string("stale post ") + (platform.PostMessage(dialog.Handle(), 0x8002, 0, 0) ? "taken" : "refused"));
+  return 0;
+}
+
 // The program's paths, and what the shell is asked to open.
 int PathsCase(Win32Platform& platform) {
   Say("executable " + platform.ExecutablePath());
@@ -456,6 +506,7 @@ int main(int argc, char** argv) {
   if (name == "showstates") return mc::ShowStatesCase(*win32);
   if (name == "tooltip") return mc::ToolTipCase(*win32, doneFile);
   if (name == "paths") return mc::PathsCase(*win32);
+  if (name == "modal") return mc::ModalCase(*win32);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

@@ -312,6 +312,16 @@ def case_paths(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_modal_loop(display, probe, done, out):
+    """A dialog's modal loop runs its timers and takes a message posted from another thread,
+    whose handler ends the loop with the dialog's result; a message for a window that has gone
+    is refused."""
+    assert probe.expect("posted") == "yes"
+    assert probe.expect("result") == "42"
+    assert probe.expect("stale post") == "refused"
+    assert probe.finish() == 0
+
+
 def case_minimum_size(display, probe, done, out):
     """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150,
     the top-left corner staying where it was."""
@@ -357,6 +367,7 @@ CASES = {
     "show_states": ("showstates", case_show_states, False),
     "tool_tip": ("tooltip", case_tool_tip, False),
     "paths": ("paths", case_paths, False),
+    "modal_loop": ("modal", case_modal_loop, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
