@@ -323,6 +323,46 @@ int ModalCase(Win32Platform& platform) {
   return 0;
 }
 
+std::string Hex(uint32_t pixel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", pixel);
+  return text;
+}
+
+// Drawing into a bitmap: text onto a transparent picture (a layer's) comes out opaque where it
+// is drawn and leaves the rest transparent; bitmaps copy, blend by their alpha and stretch
+// pixel by pixel.
+int CanvasCase(Win32Platform& platform) {
+  Bitmap layer(60, 30);
+  {
+    std::unique_ptr<Canvas> canvas = platform.CreateBitmapCanvas(layer);
+    canvas->SetBackgroundMode(BackgroundMode::kTransparent);
+    canvas->SetTextColour(Colour{255, 255, 255});
+    canvas->SetFont(Font{"", 20, 700});
+    canvas->DrawText(Utf8ToGbk("游戏"), Rect{0, 0, 60, 30}, kTextLeft | kTextTop | kTextSingleLine);
+  }
+  int opaque = 0;
+  int clear = 0;
+  for (uint32_t p : layer.Pixels()) {
+    if ((p >> 24) == 0xFF && (p & 0xFFFFFF) == 0xFFFFFF) ++opaque;
+    if (p == 0) ++clear;
+  }
+  Say(std::string("text opaque ") + (opaque > 20 ? "yes" : "no") + " clear " + (clear > 900 ? "yes" : "no"));
+
+  Bitmap picture(4, 2);
+  {
+    std::unique_ptr<Canvas> canvas = platform.CreateBitmapCanvas(picture);
+    canvas->FillRect(Rect{0, 0, 4, 2}, Colour{255, 0, 0});
+    Bitmap half(1, 1);
+    half.SetPixel(0, 0, 0x80000080u);  // blue at half alpha
+    canvas->StretchBitmap(half, Rect{0, 0, 1, 1}, Rect{0, 0, 2, 2}, BitmapMode::kBlend);
+    canvas->StretchBitmap(half, Rect{0, 0, 1, 1}, Rect{2, 0, 3, 1}, BitmapMode::kCopy);
+  }
+  Say("blend " + Hex(picture.Pixel(0, 0)) + " " + Hex(picture.Pixel(1, 1)) + " copy " + Hex(picture.Pixel(2, 0)) +
+      " untouched " + Hex(picture.Pixel(3, 1)));
+  return 0;
+}
+
 // The program's paths, and what the shell is asked to open.
 int PathsCase(Win32Platform& platform) {
   Say("executable " + platform.ExecutablePath());
@@ -507,6 +547,7 @@ int main(int argc, char** argv) {
   if (name == "tooltip") return mc::ToolTipCase(*win32, doneFile);
   if (name == "paths") return mc::PathsCase(*win32);
   if (name == "modal") return mc::ModalCase(*win32);
+  if (name == "canvas") return mc::CanvasCase(*win32);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

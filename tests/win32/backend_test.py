@@ -322,6 +322,14 @@ def case_modal_loop(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_canvas(display, probe, done, out):
+    """Text on a transparent layer is opaque where drawn and leaves the rest transparent; half
+    -alpha blue blends over red to purple, a copy takes the pixel as it is, alpha included."""
+    assert probe.expect("text") == "opaque yes clear yes"
+    assert probe.expect("blend") == "FF7F0080 FF7F0080 copy 80000080 untouched FFFF0000"
+    assert probe.finish() == 0
+
+
 def case_minimum_size(display, probe, done, out):
     """Dragging the bottom-right corner far up and left stops at the minimum size, 200 x 150,
     the top-left corner staying where it was."""
@@ -368,6 +376,7 @@ CASES = {
     "tool_tip": ("tooltip", case_tool_tip, False),
     "paths": ("paths", case_paths, False),
     "modal_loop": ("modal", case_modal_loop, False),
+    "canvas": ("canvas", case_canvas, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
