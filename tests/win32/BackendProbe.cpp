@@ -316,6 +316,36 @@ class PostedAnswerDialog : public Dialog {
   uint64_t handle_ = 0;
 };
 
+// A dialog that says when it is up; Escape, pressed by the driver, cancels it.
+class KeyedDialog : public Dialog {
+ public:
+  explicit KeyedDialog(Platform& platform) : Dialog(platform, Params()) {}
+
+ protected:
+  bool OnInitDialog() override {
+    GetPlatform().PostMessage(GetSafeHandle(), 0x8003, 0, 0);  // arrives once the loop runs
+    return true;
+  }
+  void OnPostedMessage(unsigned message, uint64_t, uint64_t) override {
+    if (message == 0x8003) Say("ready");
+  }
+
+ private:
+  static WindowParams Params() {
+    WindowParams params;
+    params.kind = WindowKind::kPopup;
+    params.rect = Rect{100, 100, 300, 200};
+    params.style = kStylePopup;
+    return params;
+  }
+};
+
+int DialogKeysCase(Win32Platform& platform) {
+  KeyedDialog dialog(platform);
+  Say("result " + std::to_string(dialog.DoModal()));
+  return 0;
+}
+
 int ModalCase(Win32Platform& platform) {
   PostedAnswerDialog dialog(platform);
   Say("result " + std::to_string(dialog.DoModal()));
@@ -548,6 +578,7 @@ int main(int argc, char** argv) {
   if (name == "paths") return mc::PathsCase(*win32);
   if (name == "modal") return mc::ModalCase(*win32);
   if (name == "canvas") return mc::CanvasCase(*win32);
+  if (name == "dialogkeys") return mc::DialogKeysCase(*win32);
   if (name == "instance") {
     // A second copy's refusal is a message box captioned with the program's name.
     std::thread answerer(mc::AnswerMessageBox, std::wstring(L"win32-backend-probe"), std::string());

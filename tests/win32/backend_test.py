@@ -322,6 +322,16 @@ def case_modal_loop(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_dialog_keys(display, probe, done, out):
+    """Escape pressed on a dialog reaches the dialog manager's message filter from the message
+    loop and cancels the dialog."""
+    probe.expect("ready")
+    display.xdotool("mousemove", "200", "150")
+    display.xdotool("key", "Escape")
+    assert probe.expect("result") == "2"
+    assert probe.finish() == 0
+
+
 def case_canvas(display, probe, done, out):
     """Text on a transparent layer is opaque where drawn and leaves the rest transparent; half
     -alpha blue blends over red to purple, a copy takes the pixel as it is, alpha included."""
@@ -377,6 +387,7 @@ CASES = {
     "paths": ("paths", case_paths, False),
     "modal_loop": ("modal", case_modal_loop, False),
     "canvas": ("canvas", case_canvas, False),
+    "dialog_keys": ("dialogkeys", case_dialog_keys, False),
     "one_running_copy": ("instance", case_one_running_copy, False),
 }
 
