@@ -35,6 +35,15 @@ std::string RectText(const Rect& r) {
          std::to_string(r.bottom);
 }
 
+// A pop-up window without frame at `rect`, hidden.
+WindowParams PopupParams(const Rect& rect) {
+  WindowParams params;
+  params.kind = WindowKind::kPopup;
+  params.rect = rect;
+  params.style = kStylePopup;
+  return params;
+}
+
 // A window whose handlers the case sets.
 class ProbeWindow : public Window {
  public:
@@ -279,7 +288,7 @@ int MenuCase(Win32Platform& platform) {
 // Its handle stays known after it has gone.
 class PostedAnswerDialog : public Dialog {
  public:
-  explicit PostedAnswerDialog(Platform& platform) : Dialog(platform, Params()) {}
+  explicit PostedAnswerDialog(Platform& platform) : Dialog(platform, PopupParams(Rect{100, 100, 300, 200})) {}
   ~PostedAnswerDialog() override {
     if (poster_.joinable()) poster_.join();
   }
@@ -303,14 +312,6 @@ class PostedAnswerDialog : public Dialog {
   }
 
  private:
-  static WindowParams Params() {
-    WindowParams params;
-    params.kind = WindowKind::kPopup;
-    params.rect = Rect{100, 100, 300, 200};
-    params.style = kStylePopup;
-    return params;
-  }
-
   std::thread poster_;
   std::atomic<int> ticks_ = 0;
   uint64_t handle_ = 0;
@@ -319,7 +320,7 @@ class PostedAnswerDialog : public Dialog {
 // A dialog that says when it is up; Escape, pressed by the driver, cancels it.
 class KeyedDialog : public Dialog {
  public:
-  explicit KeyedDialog(Platform& platform) : Dialog(platform, Params()) {}
+  explicit KeyedDialog(Platform& platform) : Dialog(platform, PopupParams(Rect{100, 100, 300, 200})) {}
 
  protected:
   bool OnInitDialog() override {
@@ -328,15 +329,6 @@ class KeyedDialog : public Dialog {
   }
   void OnPostedMessage(unsigned message, uint64_t, uint64_t) override {
     if (message == 0x8003) Say("ready");
-  }
-
- private:
-  static WindowParams Params() {
-    WindowParams params;
-    params.kind = WindowKind::kPopup;
-    params.rect = Rect{100, 100, 300, 200};
-    params.style = kStylePopup;
-    return params;
   }
 };
 
