@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "backends/win32/Win32Canvas.h"
 #include "backends/win32/Win32ComboBoxPeer.h"
 #include "backends/win32/Win32Dib.h"
 #include "backends/win32/Win32Platform.h"
 #include "backends/win32/Win32Text.h"
+#include "platform/Timeline.h"
 #include "toolkit/BrowserControl.h"
 
 namespace mc {
@@ -321,6 +323,9 @@ bool Win32WindowPeer::ApplyLayer(const Bitmap& layer, Point screenOrigin, const 
     return false;
   }
   layerShown_ = true;
+  // The first picture of a layered window on screen is the launcher's: a start-up mark.
+  static bool firstLayer = true;
+  if (std::exchange(firstLayer, false)) TimelineMark("launcher shown");
   StoreShape(layer.Pixels().data(), layer.Width(), layer.Height(), [](uint32_t p) { return (p >> 24) != 0; });
   return true;
 }
