@@ -146,6 +146,28 @@ int LayeredCase(Win32Platform& platform, const std::string& doneFile) {
   return 0;
 }
 
+// A layered picture with an owned window made before the picture is first shown: the owned one
+// stays above it, as owned windows stay above their owners.
+int OwnedAboveLayerCase(Win32Platform& platform, const std::string& doneFile) {
+  ProbeWindow picture(platform);
+  if (!picture.Open(Rect{100, 100, 300, 300}, kStylePopup, 0, WindowKind::kTopLevel)) return 1;
+  ProbeWindow owned(platform);
+  FillWith(owned, Colour{0, 255, 0});
+  WindowParams params = PopupParams(Rect{150, 150, 250, 250});
+  params.visible = true;
+  if (!owned.Create(params, &picture)) return 1;
+  picture.ModifyStyleEx(0, kExStyleLayered);
+  Bitmap layer(200, 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) layer.SetPixel(x, y, 0xFFFF0000u);
+  }
+  picture.UpdateLayeredWindow(layer, Point{100, 100}, BlendFunction{0, 0, 255, kAlphaFormatSource});
+  picture.ShowWindow(ShowState::kShow);
+  Say("ready");
+  RunUntilDone(platform, doneFile);
+  return 0;
+}
+
 // A window painted red around a green square, red being its colour key: only the square shows
 // and takes clicks.
 int ColourKeyCase(Win32Platform& platform, const std::string& doneFile) {
@@ -564,6 +586,7 @@ int main(int argc, char** argv) {
   if (name == "workarea") return mc::WorkAreaCase(*win32);
   if (name == "minsize") return mc::MinimumSizeCase(*win32, doneFile);
   if (name == "colourkey") return mc::ColourKeyCase(*win32, doneFile);
+  if (name == "ownedabove") return mc::OwnedAboveLayerCase(*win32, doneFile);
   if (name == "input") return mc::InputCase(*win32, doneFile);
   if (name == "showstates") return mc::ShowStatesCase(*win32);
   if (name == "tooltip") return mc::ToolTipCase(*win32, doneFile);

@@ -198,6 +198,21 @@ def case_colour_key(display, probe, done, out):
     assert probe.finish() == 0
 
 
+def case_owned_above_layer(display, probe, done, out):
+    """A window owned by a layered picture, shown before the picture's first layer, stays above
+    the picture, as owned windows stay above their owners."""
+    probe.expect("ready")
+    shot = out / "owned_above_layer.png"
+
+    def owned_on_top():
+        display.screenshot(shot)
+        return close_to(display.pixel(shot, 200, 200), (0, 255, 0), 4)
+    wait_for(owned_on_top, "the owned window above the picture", deadline=20, every=0.25)
+    assert close_to(display.pixel(shot, 120, 120), (255, 0, 0), 4), "the picture around it"
+    done.touch()
+    assert probe.finish() == 0
+
+
 def case_message_box_text(display, probe, done, out):
     """The box shows the GBK text converted: its static control holds the Chinese characters."""
     assert probe.expect("text") == "客户端已在运行"
@@ -376,6 +391,7 @@ def case_one_running_copy(display, probe, done, out):
 CASES = {
     "layered_alpha": ("layered", case_layered_alpha, True),
     "colour_key": ("colourkey", case_colour_key, False),
+    "owned_above_layer": ("ownedabove", case_owned_above_layer, False),
     "message_box_text": ("messagebox", case_message_box_text, False),
     "tray_clicks": ("tray", case_tray_clicks, False),
     "popup_menu_choice": ("menu", case_popup_menu_choice, False),

@@ -182,6 +182,25 @@ void Win32WindowPeer::ApplyShow(ShowState state) {
   }
   if (state != ShowState::kHide) EnsureLayeredVisible();
   ShowWindow(hwnd_, command);
+  if (state != ShowState::kHide && layerShown_) RaiseOwnedWindows();
+}
+
+// The windows this one owns stay above it. A window shown from a layer may be put on the
+// screen anew (Wine makes it again with an alpha channel) and come up above them otherwise.
+void Win32WindowPeer::RaiseOwnedWindows() const {
+  constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM owner) -> BOOL {
+        if (GetWindow(candidate, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(candidate)) {
+          // Through the owner's place to the top: a move to where the system has it already
+          // would not reach the screen.
+          SetWindowPos(candidate, reinterpret_cast<HWND>(owner), 0, 0, 0, 0, kKeepPlace);
+          SetWindowPos(candidate, HWND_TOP, 0, 0, 0, 0, kKeepPlace);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(hwnd_));
 }
 
 void Win32WindowPeer::ApplyRect(const Rect& rect) {
@@ -322,6 +341,7 @@ bool Win32WindowPeer::ApplyLayer(const Bitmap& layer, Point screenOrigin, const 
   if (!UpdateLayeredWindow(hwnd_, nullptr, &destination, &size, pixels.Dc(), &source, 0, &function, ULW_ALPHA)) {
     return false;
   }
+  if (!layerShown_ && IsWindowVisible(hwnd_)) RaiseOwnedWindows();
   layerShown_ = true;
   // The first picture of a layered window on screen is the launcher's: a start-up mark.
   static bool firstLayer = true;

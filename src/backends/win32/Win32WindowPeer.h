@@ -72,6 +72,7 @@ class Win32WindowPeer final : public WindowPeer {
   // Remembers which of `pixels` (width x height) belong to the visible shape.
   template <typename Visible>
   void StoreShape(const uint32_t* pixels, int width, int height, Visible visible);
+  void RaiseOwnedWindows() const;
   // The first window inside this one that is not the program's (a hosted web control), or null.
   HWND HostedControl() const;
 
