@@ -68,6 +68,13 @@ class Display:
                               check=True, text=True).stdout
         return tuple(int(v) for v in text.split())
 
+    def wait_for_pixel(self, shot, x, y, colour, what):
+        """Takes screenshots into `shot` until (x, y) shows `colour`."""
+        def shown():
+            self.screenshot(shot)
+            return close_to(self.pixel(shot, x, y), colour, 4)
+        wait_for(shown, what, deadline=20, every=0.25)
+
     def window_pixels(self, geometry):
         """The 32-bit pixels of the top-level X window of `geometry` (WxH+X+Y) as the program left
         them, before any compositing: {(x, y): 0xAARRGGBB}."""
@@ -188,11 +195,7 @@ def case_colour_key(display, probe, done, out):
     assert probe.expect("hit") == "square yes key no"
     probe.expect("ready")
     shot = out / "colour_key.png"
-
-    def shown():
-        display.screenshot(shot)
-        return close_to(display.pixel(shot, 200, 200), (0, 255, 0), 4)
-    wait_for(shown, "the green square", deadline=20, every=0.25)
+    display.wait_for_pixel(shot, 200, 200, (0, 255, 0), "the green square")
     assert not close_to(display.pixel(shot, 110, 110), (255, 0, 0), 60), "the key colour shows"
     done.touch()
     assert probe.finish() == 0
@@ -203,11 +206,7 @@ def case_owned_above_layer(display, probe, done, out):
     the picture, as owned windows stay above their owners."""
     probe.expect("ready")
     shot = out / "owned_above_layer.png"
-
-    def owned_on_top():
-        display.screenshot(shot)
-        return close_to(display.pixel(shot, 200, 200), (0, 255, 0), 4)
-    wait_for(owned_on_top, "the owned window above the picture", deadline=20, every=0.25)
+    display.wait_for_pixel(shot, 200, 200, (0, 255, 0), "the owned window above the picture")
     assert close_to(display.pixel(shot, 120, 120), (255, 0, 0), 4), "the picture around it"
     done.touch()
     assert probe.finish() == 0
