@@ -53,7 +53,7 @@ LIBRARY_ROOMS = {
     "mc_web": "web", "mc_update": "update", "mc_chat": "chat", "mc_launcher": "launcher", "mc_game": "game",
     "mc_game_page": "game", "mc_account_requests": "game", "mc_app": "app",
     "mc_sim": "backends/sim", "mc_gtk": "backends/gtk", "mc_desktop_platform": "backends/gtk",
-    "mc_win32_browser": "backends/win32",
+    "mc_win32": "backends/win32", "mc_win32_browser": "backends/win32",
     "mc_skintool": "tools", "demo_operator_core": "demo",
 }
 # The tests' own libraries: they may link anything; no project library links them.
@@ -162,8 +162,19 @@ def find_cycle(edges):
     return None
 
 
+def library_rooms(edges):
+    """LIBRARY_ROOMS, with the desktop platform's library in the room of the backend it links: each
+    build gives that name to the library of its own backend."""
+    rooms = dict(LIBRARY_ROOMS)
+    backends = {LIBRARY_ROOMS[t] for t in edges.get("mc_desktop_platform", ()) if LIBRARY_ROOMS.get(t) in BACKENDS}
+    if len(backends) == 1:
+        rooms["mc_desktop_platform"] = backends.pop()
+    return rooms
+
+
 def check_libraries(edges):
     problems = []
+    rooms = library_rooms(edges)
     cycle = find_cycle(edges)
     if cycle:
         problems.append("library cycle: " + " -> ".join(cycle))
@@ -175,9 +186,9 @@ def check_libraries(edges):
             continue
         for target in sorted(targets & TEST_LIBRARIES):
             problems.append(f"library {library} links the tests' library {target}")
-        room = LIBRARY_ROOMS.get(library)
+        room = rooms.get(library)
         for target in sorted(targets):
-            other = LIBRARY_ROOMS.get(target)
+            other = rooms.get(target)
             if other is not None and room is not None and not may_include(room, other):
                 problems.append(f"library {library} ({room}) links {target} ({other}), which is not below it")
     return problems
