@@ -16,6 +16,7 @@
 #include "platform/Md5.h"
 #include "sim/game/PageCallSupport.h"
 #include "toolkit/ComboBox.h"
+#include "unit/support/Wine.h"
 
 namespace mc {
 namespace {
@@ -346,6 +347,9 @@ TEST(BackgroundRequest, PostsItsAnswerOrNothingOnceAbandoned) {
     EXPECT_EQ(outcome->body, "{}");
     EXPECT_FALSE(request->Take().has_value());
 
+    // WinHTTP under Wine neither ends a waiting call when its handle is closed nor keeps its
+    // receive time-out: a request held by the server is abandoned in time only on Windows.
+    if (test::RunsUnderWine()) GTEST_SKIP() << "abandoning a held request is left to Windows";
     service.Hold();
     const size_t posted = m.platform.Posted().size();
     request = BackgroundRequest::Start(m.platform, game.GetSafeHandle(), kMessage, 6, service.Url() + "?type=4",
