@@ -5,14 +5,7 @@
 // Window::SetWindowText, ...), so they go: this backend calls the W functions by their names.
 #include <windows.h>
 
-#undef DeleteFile
-#undef DrawText
-#undef FindWindow
-#undef GetWindowText
-#undef MessageBox
-#undef PostMessage
-#undef SetWindowText
-#undef TextOut
+#include "system/win32/UndoNameMacros.h"
 
 namespace mc {
 
