@@ -30,6 +30,7 @@ scripts/windows-build.sh build-win -DMC_WERROR=ON
 (cd build-win && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j2) ||
   { WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k; exit 1; }
 WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k || true
+WINEPREFIX=$PWD/build-win/wine-desktop/prefix wineserver -k 2>/dev/null || true
 
 for fuzz in scripts/fuzz-*.sh; do "$fuzz"; done
 echo "all tests passed"

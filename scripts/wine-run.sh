@@ -4,8 +4,7 @@
 # lie in MC_WINE_ROOT (the Windows build sets it to its folder's wine/), else ./wine.
 #
 # The first run makes the prefix (10-15 s); a wineserver kept running (`-p`) makes each later
-# program start in about half a second. Services Wine starts get no inherited output, so a test
-# runner that waits for its pipes to close never hangs on them.
+# program start in about half a second.
 set -euo pipefail
 
 root=${MC_WINE_ROOT:-$PWD/wine}
@@ -22,14 +21,21 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot -i </dev/null >/dev/null 2>&1
+      wineboot -i </dev/null >/dev/null 2>&1 9>&-
       # Chinese text in message boxes and controls: the system font falls back to Noto CJK.
       wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma /t REG_MULTI_SZ \
-        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f </dev/null >/dev/null 2>&1 || true
+        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f </dev/null >/dev/null 2>&1 9>&- || true
       wineserver -w
     fi
   ) 9>"$root/.prefix.lock"
 fi
-# One wineserver for the whole run, ended by `wineserver -k` (scripts/test.sh does so).
-wineserver -p </dev/null >/dev/null 2>&1 || true
+# One wineserver for the whole run, ended by `wineserver -k` (scripts/test.sh does so). The call
+# that starts it also starts the prefix's services (they outlive every program), with no output
+# of the caller's: a test runner waits for its pipes to close, and would wait for the services.
+(
+  flock 9
+  if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+    wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$root/.server.lock"
 exec wine "$@" </dev/null

@@ -122,7 +122,7 @@ class Probe:
         self.args = args
         self.lines = queue.Queue()
         self.seen = []
-        self.process = subprocess.Popen([args.wine_run, args.probe, case, str(done_file)], env=display.env(),
+        self.process = subprocess.Popen([args.wine_run, args.probe, case, str(done_file)], env=dict(display.env(), MC_WINE_ROOT=args.wine_root),
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                         encoding="utf-8", errors="replace")
         threading.Thread(target=self._read, daemon=True).start()

@@ -249,13 +249,16 @@ TEST_F(WebBrowserHostTest, TheProcessStaysSilentWhileAnyControlIsMuted) {
   EXPECT_FALSE(ProcessAudioHeldMuted());
 }
 
-// The program's own page stands in without the control hearing of it; the control's next
-// navigation is its own again.
+// The program's own page stands in without the control hearing of it, even where the blank page
+// it is written into cannot be had (Wine without its HTML engine; were that failure reported, the
+// control would ask for its error page again, without end); the control's next navigation is its
+// own again.
 TEST_F(WebBrowserHostTest, AnErrorPageFiresNoEvents) {
   control.ShowErrorPage("<p>no connection</p>", kUnreachable);
   control.Navigate(kOtherUnreachable);
   ASSERT_TRUE(WaitFor([&] { return !control.failedLoads.empty(); }));
   EXPECT_EQ(window.seen, (std::vector<EventWindow::Seen>{{"before", kOtherUnreachable}}));
+  EXPECT_EQ(control.failedLoads, std::vector<std::u16string>{kOtherUnreachable});
 }
 
 }  // namespace

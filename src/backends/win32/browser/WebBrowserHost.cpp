@@ -291,6 +291,12 @@ void WebBrowserHost::DocumentComplete(IDispatch* frame, const std::u16string& ur
 // server's own page, which is shown as any page; a navigation that was stopped is none.
 bool WebBrowserHost::NavigateError(IDispatch* frame, const std::u16string& url, long status) {
   if (!IsTopFrame(frame) || status >= 0 || status == E_ABORT) return false;
+  // The blank page an error page was to be written into: no page is the control's to report
+  // (reporting it would ask for the error page again, and again).
+  if (pendingErrorPage_ && url == kBlankPage) {
+    pendingErrorPage_.reset();
+    return true;
+  }
   control_.DispatchLoadFailed(Key(), url);
   return true;  // the control's page, or nothing, in place of the engine's own
 }
