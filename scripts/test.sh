@@ -26,7 +26,8 @@ scripts/build.sh build-tsan -DMC_WERROR=ON -DMC_TSAN=ON -DMC_GTK=OFF -DMC_BENCH=
 scripts/build.sh build-release -DMC_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 
 # The Windows program from the same source, its tests under Wine (one wineserver for the run).
-scripts/windows-build.sh build-win -DMC_WERROR=ON
+# The branded program's test brands it with the demo skin the Linux build drew.
+scripts/windows-build.sh build-win -DMC_WERROR=ON -DMC_DEMO_SKIN_ZIP="$PWD/build/demo-skin.zip"
 (cd build-win && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j2) ||
   { WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k; exit 1; }
 WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k || true

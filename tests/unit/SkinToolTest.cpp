@@ -28,17 +28,19 @@ std::string RunCheck(const std::string& path, int* problems) {
   return out.str();
 }
 
+// An operator's folders and files may be named in any language (UTF-8 paths, on Windows too).
 TEST(SkinTool, PackAttachListDump) {
   test::TempDir dir;
-  for (const auto& [name, bytes] : test::SkinEntries(test::GoodCgTxt())) dir.Write("skin/" + name, bytes);
+  for (const auto& [name, bytes] : test::SkinEntries(test::GoodCgTxt())) dir.Write("皮肤/" + name, bytes);
   std::string error;
-  ASSERT_TRUE(tool::Pack(dir / "skin", dir / "skin.zip", &error)) << error;
+  ASSERT_TRUE(tool::Pack(dir / "皮肤", dir / "皮肤.zip", &error)) << error;
+  ASSERT_TRUE(PathHasAttributes(dir / "皮肤.zip"));
   const std::string client = dir.Write("client", test::MakePeImage(4096));
-  ASSERT_TRUE(tool::Attach(client, dir / "skin.zip", dir / "branded", &error)) << error;
+  ASSERT_TRUE(tool::Attach(client, dir / "皮肤.zip", dir / "branded", &error)) << error;
   // Attaching again to the branded file replaces the package instead of stacking a second one.
-  ASSERT_TRUE(tool::Attach(dir / "branded", dir / "skin.zip", dir / "rebranded", &error)) << error;
+  ASSERT_TRUE(tool::Attach(dir / "branded", dir / "皮肤.zip", dir / "rebranded", &error)) << error;
   EXPECT_EQ(ReadWholeFile(dir / "branded"), ReadWholeFile(dir / "rebranded"));
-  EXPECT_EQ(ReadWholeFile(dir / "branded")->size(), 4096 + ReadWholeFile(dir / "skin.zip")->size());
+  EXPECT_EQ(ReadWholeFile(dir / "branded")->size(), 4096 + ReadWholeFile(dir / "皮肤.zip")->size());
 
   auto skin = tool::OpenAnySkin(dir / "branded", &error);
   ASSERT_TRUE(skin) << error;

@@ -209,19 +209,36 @@ std::wstring StaticText(HWND box) {
   return found.text;
 }
 
+// This process's message box captioned `caption`, or null: another copy of the probe may show
+// one of the same caption.
+HWND OwnMessageBox(const std::wstring& caption) {
+  for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", caption.c_str()); box != nullptr;
+       box = FindWindowExW(nullptr, box, L"#32770", caption.c_str())) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(box, &process);
+    if (process == GetCurrentProcessId()) return box;
+  }
+  return nullptr;
+}
+
 // Waits for the message box captioned `caption`, says its text and, once the driver has made
 // `doneFile` (at once when that is empty), presses its button.
 void AnswerMessageBox(const std::wstring& caption, const std::string& doneFile) {
   HWND box = nullptr;
   for (int i = 0; i < 400 && box == nullptr; ++i) {
-    box = FindWindowW(L"#32770", caption.c_str());
+    box = OwnMessageBox(caption);
     if (box == nullptr) Sleep(25);
   }
   if (box == nullptr) {
     Say("no box");
     return;
   }
-  const std::wstring text = StaticText(box);
+  // The box is found as soon as it exists; its text control may be filled a moment later.
+  std::wstring text = StaticText(box);
+  for (int i = 0; i < 400 && text.empty(); ++i) {
+    Sleep(25);
+    text = StaticText(box);
+  }
   Say("text " + Utf16ToUtf8(std::u16string(text.begin(), text.end())));
   Say("ready");
   while (!doneFile.empty() && !FileExists(doneFile)) Sleep(25);
@@ -382,7 +399,11 @@ int CanvasCase(Win32Platform& platform) {
     std::unique_ptr<Canvas> canvas = platform.CreateBitmapCanvas(layer);
     canvas->SetBackgroundMode(BackgroundMode::kTransparent);
     canvas->SetTextColour(Colour{255, 255, 255});
-    canvas->SetFont(Font{"", 20, 700});
+    // The font the program draws its own text in: under Wine, only it reaches a CJK face.
+    Font font = platform.GetMenuFont();
+    font.heightPx = 20;
+    font.weight = 700;
+    canvas->SetFont(font);
     canvas->DrawText(Utf8ToGbk("游戏"), Rect{0, 0, 60, 30}, kTextLeft | kTextTop | kTextSingleLine);
   }
   int opaque = 0;

@@ -6,8 +6,8 @@ Usage: backend_test.py CASE --probe PROBE.exe --wine-run WINE_RUN --wine-root DI
 Each case starts Xvfb on a free display (:71-:79), the probe on it, waits for the probe's
 "ready" line, looks at the screen or sends input with xdotool, then lets the probe end and
 checks what it printed. It waits for conditions, with deadlines, never for a fixed time. The
-Wine server of the build's prefix is ended afterwards, so the next case starts Wine's desktop
-process on its own display."""
+Wine server of the prefix (these tests' own, see CMakeLists.txt) is ended afterwards, so the
+next case starts Wine's desktop process on its own display."""
 import argparse
 import os
 import pathlib
@@ -60,6 +60,12 @@ class Display:
     def screenshot(self, path):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], stdout=subprocess.PIPE, check=True)
         subprocess.run(["convert", "xwd:-", str(path)], input=xwd.stdout, check=True)
+
+    def screen_as_seen(self, path):
+        """The screen as the player sees it. The root's own image (`screenshot`) leaves out what
+        is drawn in a window of another depth than the root's: a layered window's 32 bits, and
+        what a compositor makes of them; ImageMagick reads each window of the tree."""
+        subprocess.run(["import", "-display", self.name, "-window", "root", str(path)], check=True)
 
     def pixel(self, path, x, y):
         """The colour at (x, y) of a screenshot, as (r, g, b)."""
@@ -172,8 +178,8 @@ def close_to(actual, expected, tolerance):
 def case_layered_alpha(display, probe, done, out):
     """The layer reaches the desktop with its per-pixel alpha: the window's own pixels are the
     layer's premultiplied ones (half-alpha blue, then fully transparent), it is placed and sized
-    by the layer, and its transparent half takes no clicks. The composited screen is kept as
-    layered_alpha.png (see the report for what xcompmgr on Xvfb makes of it)."""
+    by the layer, and its transparent half takes no clicks; on the composited screen the layer
+    blends over the red window below: half blue over red, and red through the transparent half."""
     assert probe.expect("layer") == "applied"
     assert probe.expect("window") == "100 100 200 200"
     assert probe.expect("hit") == "left yes right no"
@@ -182,8 +188,10 @@ def case_layered_alpha(display, probe, done, out):
     assert pixels[(25, 50)] == 0x80000080, hex(pixels[(25, 50)])
     assert pixels[(75, 50)] == 0x00000000, hex(pixels[(75, 50)])
     shot = out / "layered_alpha.png"
-    display.screenshot(shot)
+    display.screen_as_seen(shot)
     assert close_to(display.pixel(shot, 50, 50), (255, 0, 0), 4), "the window below is red"
+    assert close_to(display.pixel(shot, 125, 150), (127, 0, 128), 4), display.pixel(shot, 125, 150)
+    assert close_to(display.pixel(shot, 175, 150), (255, 0, 0), 4), display.pixel(shot, 175, 150)
     done.touch()
     assert probe.finish() == 0
 
@@ -280,7 +288,9 @@ def case_input(display, probe, done, out):
     display.xdotool("click", "1")
     display.screenshot(out / "combo_box.png")
     display.xdotool("key", "Down", "Down", "Return")
-    assert probe.expect("command") == "6 1 chosen 1 乙"
+    # Each step of the selection is a change the parent hears of, from none through the first.
+    chosen = [probe.expect("command") for _ in range(2)]
+    assert chosen == ["6 1 chosen 0 甲", "6 1 chosen 1 乙"], chosen
     done.touch()
     assert probe.finish() == 0
 
@@ -379,7 +389,8 @@ def case_one_running_copy(display, probe, done, out):
     player with a message box and ends; the first keeps running."""
     probe.expect("claimed")
     second = Probe(probe.args, display, "instance", done)
-    assert second.expect("text") == "已有一个在运行"
+    text = second.expect("text")
+    assert text == "已有一个在运行", (text, second.seen)
     assert second.expect("refused") == ""
     assert second.finish() == 0
     assert probe.expect("size") == "200 200"
@@ -425,6 +436,9 @@ def main():
             probe = Probe(args, display, probe_case, done)
             try:
                 check(display, probe, done, out)
+            except AssertionError:
+                print(f"the probe said: {probe.seen}", file=sys.stderr)
+                raise
             finally:
                 done.touch()
                 if probe.process.poll() is None:

@@ -1,6 +1,11 @@
 #include "tools/skin/SkinTool.h"
 
 #include <minizip/zip.h>
+#ifdef _WIN32
+#include <minizip/iowin32.h>
+
+#include "system/win32/WideText.h"
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -39,17 +44,37 @@ void DumpNumbered(const char* prefix, const std::vector<KeyDef<Entry>>& keys, co
   for (size_t i = 0; i < entries.size(); ++i) DumpSection(prefix + std::to_string(i + 1), keys, entries[i], out);
 }
 
+// The tool's paths are UTF-8; a path made from a narrow string would be read in the ANSI code
+// page on Windows.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string GenericUtf8(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+zipFile CreateZip(const std::string& path) {
+#ifdef _WIN32
+  zlib_filefunc64_def functions;
+  fill_win32_filefunc64W(&functions);
+  return zipOpen2_64(win32::Wide(path).c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+#else
+  return zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+#endif
+}
+
 // The files to pack: regular files under `dir`, named relative to it. A symbolic link is
 // refused rather than followed: followed, it would pack a file from outside the folder (and
 // a name made from its target could climb out of the folder when unpacked). Sockets, FIFOs
 // and devices are refused too; a FIFO would block the reading of it.
 bool CollectFiles(const std::string& dir, std::vector<std::string>& names, std::string* error) {
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+  const fs::path root = PathOf(dir);
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     const fs::file_status status = it->symlink_status(ec);
     if (ec) break;
-    const std::string name = it->path().lexically_relative(dir).generic_string();
+    const std::string name = GenericUtf8(it->path().lexically_relative(root));
     if (fs::is_directory(status)) continue;
     if (fs::is_symlink(status)) {
       *error = name + " is a symbolic link: only regular files are packed";
@@ -109,13 +134,13 @@ std::unique_ptr<OpenedSkin> OpenAnySkin(const std::string& path, std::string* er
 
 bool Pack(const std::string& dir, const std::string& out, std::string* error) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
+  if (!fs::is_directory(PathOf(dir), ec)) {
     *error = dir + " is not a folder";
     return false;
   }
   std::vector<std::string> names;
   if (!CollectFiles(dir, names, error)) return false;
-  zipFile zip = zipOpen64(out.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = CreateZip(out);
   if (zip == nullptr) {
     *error = "cannot create " + out;
     return false;
@@ -124,7 +149,7 @@ bool Pack(const std::string& dir, const std::string& out, std::string* error) {
   for (const std::string& name : names) {
     const std::string path = JoinPath(dir, name);
     std::error_code sizeError;
-    if (fs::file_size(path, sizeError) > ZipArchive::kMaxEntrySize && !sizeError) {
+    if (fs::file_size(PathOf(path), sizeError) > ZipArchive::kMaxEntrySize && !sizeError) {
       *error = name + " is larger than the client reads an entry (" + std::to_string(ZipArchive::kMaxEntrySize >> 20) +
                " MiB)";
       ok = false;

@@ -1,13 +1,41 @@
 // microclient-skin: the operator's tool to build, brand and inspect skin packages.
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tools/skin/SkinTool.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first
+#include <shellapi.h>
+
+#include "system/win32/WideText.h"
+#else
 #include "tools/skin/Package.h"
 #endif
 
 namespace {
+
+using Arguments = std::vector<std::string>;
+
+#ifdef _WIN32
+// The arguments in UTF-8, as the paths of the skin room are: the narrow argv is in the ANSI code
+// page, which turns letters outside it (a Chinese file name on a Western system) into '?'.
+// What is printed is UTF-8 too.
+Arguments ArgumentsOf(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return Arguments(argv, argv + argc);
+  Arguments args;
+  for (int i = 0; i < count; ++i) args.push_back(mc::win32::Narrow(wide[i]));
+  LocalFree(wide);
+  SetConsoleOutputCP(CP_UTF8);
+  return args;
+}
+#else
+Arguments ArgumentsOf(int argc, char** argv) { return Arguments(argv, argv + argc); }
+#endif
 
 int Usage() {
   std::cerr << "usage: microclient-skin pack DIR OUT.zip\n"
@@ -34,11 +62,11 @@ int Fail(const std::string& error) {
 
 #ifndef _WIN32
 // package BRANDED OUT_DIR, then options in any order. Debian's packaging tools run on Linux.
-int Package(int argc, char** argv) {
+int Package(const Arguments& argv) {
   mc::tool::PackageOptions options;
-  for (int i = 4; i < argc; i += 2) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) return Usage();
+  for (size_t i = 4; i < argv.size(); i += 2) {
+    const std::string& option = argv[i];
+    if (i + 1 >= argv.size()) return Usage();
     if (option == "--name")
       options.name = argv[i + 1];
     else if (option == "--maintainer")
@@ -57,14 +85,16 @@ int Package(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** rawArgv) {
   using namespace mc::tool;
+  const Arguments argv = ArgumentsOf(argc, rawArgv);
+  argc = static_cast<int>(argv.size());
   if (argc < 2) return Usage();
-  const std::string command = argv[1];
+  const std::string& command = argv[1];
   std::string error;
   if (command == "pack" && argc == 4) return Pack(argv[2], argv[3], &error) ? 0 : Fail(error);
 #ifndef _WIN32
-  if (command == "package" && argc >= 4) return Package(argc, argv);
+  if (command == "package" && argc >= 4) return Package(argv);
 #endif
   if (command == "attach" && argc == 5) return Attach(argv[2], argv[3], argv[4], &error) ? 0 : Fail(error);
   if ((command == "list" || command == "dump" || command == "check") && argc == 3) {

@@ -13,6 +13,7 @@
 #include "backends/win32/Win32Text.h"
 #include "backends/win32/Win32TrayIcon.h"
 #include "backends/win32/Win32WindowPeer.h"
+#include "backends/win32/browser/Win32BrowserPeer.h"
 #include "system/Network.h"
 #include "system/Process.h"
 #include "system/win32/WideText.h"
@@ -155,7 +156,9 @@ void Win32Platform::PumpUntil(const bool& done) {
       return;
     }
     if (got < 0) return;
-    if (PreTranslate(msg)) continue;
+    // The program's windows see a key first (their shortcuts), then the page holding the focus
+    // (Tab between its fields, Enter, the editing keys), then the window that got it.
+    if (PreTranslate(msg) || TranslateWin32BrowserKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
