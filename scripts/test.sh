@@ -4,7 +4,8 @@
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and under ThreadSanitizer (the
 # login, logout and update workers and the network start run threads); a Release build of
 # everything (the build type users pick most); the fuzzers of the JSON reader, the skin package
-# reader, the configuration reader and the script channel for 60 seconds each; the Windows program
+# reader, the configuration reader and the script channel for 30 seconds each (FUZZ_SECONDS;
+# the whole run stays well inside CI's hour); the Windows program
 # cross-built with mingw-w64, its unit, sim and backend tests run under Wine. The project's own
 # builds treat warnings as errors.
 set -euo pipefail
@@ -33,5 +34,5 @@ scripts/windows-build.sh build-win -DMC_WERROR=ON -DMC_DEMO_SKIN_ZIP="$PWD/build
 WINEPREFIX=$PWD/build-win/wine/prefix wineserver -k || true
 WINEPREFIX=$PWD/build-win/wine-desktop/prefix wineserver -k 2>/dev/null || true
 
-for fuzz in scripts/fuzz-*.sh; do "$fuzz"; done
+for fuzz in scripts/fuzz-*.sh; do FUZZ_SECONDS="${FUZZ_SECONDS:-30}" "$fuzz"; done
 echo "all tests passed"
