@@ -74,8 +74,9 @@ std::string Platform::ReplacementScriptFileName(std::string_view stem) const {
   return std::string(stem) + std::string(kScriptSuffix);
 }
 
-// The interpreter runs without a time-out on the start check: one that never ends keeps the old
-// program's backup and the script waiting, and the player's next start still has the program.
+// The interpreter runs the start check without a time-out (it has none, and cannot end a process
+// it started by its number): a new program that never answers keeps the script waiting, with the
+// new program in place and the old one's backup beside it.
 bool Platform::WriteReplacement(const ReplacementPlan& plan, unsigned /*startCheckTimeoutMs*/,
                                 AfterReplacement after) const {
   if (!plan.IsComplete()) return false;
