@@ -184,14 +184,31 @@ def case_layered_alpha(display, probe, done, out):
     assert probe.expect("window") == "100 100 200 200"
     assert probe.expect("hit") == "left yes right no"
     probe.expect("ready")
-    pixels = wait_for(lambda: display.window_pixels("100x100+100+100"), "the layered window")
-    assert pixels[(25, 50)] == 0x80000080, hex(pixels[(25, 50)])
-    assert pixels[(75, 50)] == 0x00000000, hex(pixels[(75, 50)])
+    # The window is mapped before the layer reaches it (Wine fills it grey first), and the
+    # compositor draws a moment later still: both are waited for.
+    seen = {}
+
+    def layer_pixels():
+        pixels = display.window_pixels("100x100+100+100")
+        seen["window"] = pixels and (hex(pixels[(25, 50)]), hex(pixels[(75, 50)]))
+        return pixels and pixels[(25, 50)] == 0x80000080 and pixels[(75, 50)] == 0x00000000
+
+    try:
+        wait_for(layer_pixels, "the layer's pixels in the window", deadline=20)
+    except AssertionError as error:
+        raise AssertionError(f"{error}: the window holds {seen.get('window')}") from None
     shot = out / "layered_alpha.png"
-    display.screen_as_seen(shot)
-    assert close_to(display.pixel(shot, 50, 50), (255, 0, 0), 4), "the window below is red"
-    assert close_to(display.pixel(shot, 125, 150), (127, 0, 128), 4), display.pixel(shot, 125, 150)
-    assert close_to(display.pixel(shot, 175, 150), (255, 0, 0), 4), display.pixel(shot, 175, 150)
+    points = ((50, 50), (125, 150), (175, 150))  # red below; half blue over red; red through
+
+    def blended():
+        display.screen_as_seen(shot)
+        seen["screen"] = [display.pixel(shot, x, y) for x, y in points]
+        return all(close_to(c, e, 4) for c, e in zip(seen["screen"], ((255, 0, 0), (127, 0, 128), (255, 0, 0))))
+
+    try:
+        wait_for(blended, "the layer blended over the window below", deadline=20, every=0.25)
+    except AssertionError as error:
+        raise AssertionError(f"{error}: the screen shows {seen.get('screen')}") from None
     done.touch()
     assert probe.finish() == 0
 
