@@ -1,9 +1,9 @@
 # The Windows build's third-party libraries. zlib comes from Debian's mingw-w64 package; minizip
 # and libpng have none, so they are built here from Debian's sources of the versions the Linux
 # build links, as is the tests' header-only cpp-httplib (scripts/windows-sources.sh fetches them
-# into MC_DEBIAN_SOURCES). They get the
-# target names the Linux build finds, so the rooms' build files stay the same for both.
-set(MC_DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/debian-src" CACHE PATH "Debian's sources of minizip and libpng")
+# into MC_DEBIAN_SOURCES). They get the target names the Linux build finds, so the rooms' build
+# files stay the same for both.
+set(MC_DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/debian-src" CACHE PATH "Debian's sources of minizip, libpng and cpp-httplib")
 file(GLOB MC_MINIZIP_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/minizip-*")
 file(GLOB MC_LIBPNG_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/libpng1.6-*")
 file(GLOB MC_HTTPLIB_DIR LIST_DIRECTORIES true "${MC_DEBIAN_SOURCES}/cpp-httplib-*")

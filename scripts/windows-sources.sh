@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fetches Debian's sources of the libraries the Windows build needs that Debian ships no mingw-w64
 # build of: minizip and libpng (the versions the Linux build links), and cpp-httplib for the
-# tests' local servers (Debian's package holds only the declarations of its split form). Debian's own patches are
-# applied (apt-get source unpacks with dpkg-source). Idempotent: a folder already unpacked is
-# kept. Usage: scripts/windows-sources.sh DEST_DIR
+# tests' local servers (Debian's package holds only the declarations of its split form).
+# Debian's own patches are applied (apt-get source unpacks with dpkg-source). Idempotent: a
+# folder already unpacked is kept. Usage: scripts/windows-sources.sh DEST_DIR
 set -euo pipefail
 
 dest=${1:?usage: windows-sources.sh DEST_DIR}

@@ -42,18 +42,21 @@ class Watchdog {
  public:
   Watchdog(HINTERNET request, Clock::time_point deadline, const std::atomic<bool>* cancel)
       : request_(request), thread_([this, deadline, cancel] { Watch(deadline, cancel); }) {}
-  ~Watchdog() {
+  ~Watchdog() { Stop(); }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  // Ends the watch and waits for it; then says whether the watchdog closed the request (which
+  // its owner then must not close again). Asked before the watch has ended, the answer could
+  // change a moment later.
+  bool Stop() {
     {
       std::lock_guard lock(mutex_);
       done_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    return fired_.load();
   }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-  // Whether the watchdog closed the request (which its owner then must not close again).
-  bool Fired() const { return fired_.load(); }
 
  private:
   void Watch(Clock::time_point deadline, const std::atomic<bool>* cancel) {
@@ -189,12 +192,9 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options, HttpReceive
   if (handle == nullptr) return HttpResult::kFailed;
   const auto deadline = options.totalTimeoutMs > 0 ? started + std::chrono::milliseconds(options.totalTimeoutMs)
                                                    : Clock::time_point::max();
-  HttpResult result = HttpResult::kFailed;
-  {
-    Watchdog watchdog(handle, deadline, options.cancel);
-    result = Exchange(handle, options, receiver);
-    if (watchdog.Fired()) return HttpResult::kFailed;
-  }
+  Watchdog watchdog(handle, deadline, options.cancel);
+  const HttpResult result = Exchange(handle, options, receiver);
+  if (watchdog.Stop()) return HttpResult::kFailed;  // the request was closed under the exchange
   WinHttpCloseHandle(handle);
   return result;
 }

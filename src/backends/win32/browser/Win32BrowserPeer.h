@@ -18,9 +18,10 @@ std::unique_ptr<BrowserPeer> CreateWin32BrowserPeer(BrowserControl& control, HWN
 // program's file name, for this user. Safe to call more than once.
 void StartWin32BrowserEngine();
 
-// For the thread's message loop, before TranslateMessage: a key meant for a page goes to the
-// page's engine first, which takes some itself (Tab between fields, Enter, Delete, the editing
-// shortcuts). True when the engine took it; the loop then does nothing more with it.
+// For the thread's message loop, before TranslateMessage and after the program's own windows
+// have seen the key: a key meant for a page goes to the page's engine, which takes some itself
+// (Tab between fields, Enter, Delete, the editing shortcuts). True when the engine took it; the
+// loop then does nothing more with it.
 bool TranslateWin32BrowserKey(MSG& message);
 
 // Empties the engine's cache of pages and pictures for this user; false when it could not.
